@@ -17,7 +17,16 @@ std::filesystem::path PathFromUtf16(const char16_t* path);
 // Binary, read-only, without denying others read or write access. Null on failure.
 FilePtr OpenFileForRead(const std::filesystem::path& path);
 
+// Binary, created or truncated, for writing. Null on failure.
+FilePtr OpenFileForWrite(const std::filesystem::path& path);
+
 // Absolute seek that works past 2 GiB on every platform.
 bool SeekFile(std::FILE* file, std::uint64_t offset);
+
+// Relative seek forward from the current position.
+bool SkipInFile(std::FILE* file, std::uint64_t count);
+
+// Size of an open file in bytes; the position is left where it was. -1 on failure.
+std::int64_t FileSize(std::FILE* file);
 
 }  // namespace quillon

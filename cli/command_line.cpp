@@ -1,0 +1,60 @@
+#include "cli/command_line.h"
+
+namespace quillon {
+
+const char* const USAGE_TEXT =
+    "Usage: bhd2mp4 [-y] INPUT.bhd... [-o OUTPUT.mp4 | -d DIR]\n"
+    "Converts .bhd recordings into .mp4 files by stream copy.\n"
+    "\n"
+    "  -o FILE     write the MP4 to FILE (one input only)\n"
+    "  -d DIR      write each MP4 into DIR, named after its input\n"
+    "              (without -o or -d: INPUT.bhd.mp4 beside the input)\n"
+    "  -y          overwrite output files that already exist\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Ctrl-C stops the running conversion; its MP4 keeps what was converted.\n"
+    "Exit status: 0 all converted, 1 some failed, 2 usage error, 130 interrupted.\n";
+
+const char* const VERSION_TEXT = "bhd2mp4 (Quillon) " QUILLON_VERSION "\n";
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
+    CommandLine line;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto takeValue = [&](std::filesystem::path& into) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                error = "option " + argument + " needs a value";
+                return;
+            }
+            if (!into.empty()) error = "option " + argument + " given twice";
+            into = arguments[++i];
+        };
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            line.inputs.emplace_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
+            line.showHelp = true;
+        } else if (argument == "--version") {
+            line.showVersion = true;
+        } else if (argument == "-y") {
+            line.overwrite = true;
+        } else if (argument == "-o") {
+            takeValue(line.outputFile);
+        } else if (argument == "-d") {
+            takeValue(line.outputFolder);
+        } else {
+            error = "unknown option " + argument;
+        }
+        if (!error.empty()) return line;
+    }
+    if (line.showHelp || line.showVersion) return line;
+    if (line.inputs.empty()) error = "no input file given";
+    else if (!line.outputFile.empty() && !line.outputFolder.empty()) error = "-o and -d cannot be used together";
+    else if (!line.outputFile.empty() && line.inputs.size() > 1) error = "-o needs exactly one input";
+    return line;
+}
+
+}  // namespace quillon

@@ -1,0 +1,24 @@
+#pragma once
+// The arguments of bhd2mp4.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+struct CommandLine {
+    std::vector<std::filesystem::path> inputs;
+    std::filesystem::path outputFile;    // -o: one input only
+    std::filesystem::path outputFolder;  // -d
+    bool overwrite = false;              // -y
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+// Empty `error` on success; otherwise it says what is wrong with the arguments.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+
+extern const char* const USAGE_TEXT;
+extern const char* const VERSION_TEXT;
+
+}  // namespace quillon

@@ -1,0 +1,34 @@
+#include "convert/h264.h"
+
+namespace quillon {
+
+bool StartsNewAccessUnit(const std::uint8_t* nal, std::size_t size) {
+    if (size == 0) return false;
+    const std::uint8_t type = NalType(nal[0]);
+    // SEI, parameter sets, delimiters and the reserved types 14-18 may only
+    // precede the first slice of a picture.
+    if (type == NAL_SEI || type == NAL_SPS || type == NAL_PPS || type == NAL_ACCESS_UNIT_DELIMITER ||
+        (type >= 14 && type <= 18))
+        return true;
+    // first_mb_in_slice is ue(v): it is 0 exactly when its first bit is set.
+    if (IsSliceNal(type)) return size >= 2 && (nal[1] & 0x80) != 0;
+    return false;
+}
+
+bool BuildAvcDecoderConfig(const std::uint8_t* record, std::size_t length, std::vector<std::uint8_t>& avcC) {
+    if (length < 8) return false;
+    const std::size_t spsLength = record[7];
+    if (spsLength < 4 || length < 11 + spsLength) return false;  // profile, compatibility and level follow the header
+    const std::uint8_t* sps = record + 8;
+    const std::size_t ppsLength = record[10 + spsLength];
+    if (ppsLength < 1 || length < 11 + spsLength + ppsLength) return false;
+    const std::uint8_t* pps = record + 11 + spsLength;
+
+    avcC.assign({1, sps[1], sps[2], sps[3], 0xFC | (NAL_LENGTH_SIZE - 1), 0xE0 | 1, 0, std::uint8_t(spsLength)});
+    avcC.insert(avcC.end(), sps, sps + spsLength);
+    avcC.insert(avcC.end(), {1, 0, std::uint8_t(ppsLength)});
+    avcC.insert(avcC.end(), pps, pps + ppsLength);
+    return true;
+}
+
+}  // namespace quillon

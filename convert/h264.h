@@ -1,0 +1,36 @@
+#pragma once
+// What the conversion needs to know about H.264 in its length-prefixed form.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quillon {
+
+inline constexpr std::size_t NAL_LENGTH_SIZE = 4;
+
+enum NalUnitType : std::uint8_t {
+    NAL_SLICE = 1,
+    NAL_SLICE_PARTITION_A = 2,
+    NAL_IDR_SLICE = 5,
+    NAL_SEI = 6,
+    NAL_SPS = 7,
+    NAL_PPS = 8,
+    NAL_ACCESS_UNIT_DELIMITER = 9,
+};
+
+inline std::uint8_t NalType(std::uint8_t header) { return header & 0x1F; }
+
+inline bool IsSliceNal(std::uint8_t type) {
+    return type == NAL_SLICE || type == NAL_SLICE_PARTITION_A || type == NAL_IDR_SLICE;
+}
+
+// Whether a NAL unit opens a new access unit, given that the access unit
+// collected so far already holds a slice. `nal` points at the header byte.
+bool StartsNewAccessUnit(const std::uint8_t* nal, std::size_t size);
+
+// Builds an avcC record (4-byte lengths) from the first SPS and PPS of a
+// stored decoder configuration record. False when the record is too short
+// for the lengths it gives.
+bool BuildAvcDecoderConfig(const std::uint8_t* record, std::size_t length, std::vector<std::uint8_t>& avcC);
+
+}  // namespace quillon
