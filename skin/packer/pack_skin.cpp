@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,12 +59,12 @@ std::optional<Bytes> PackZip(const std::vector<std::filesystem::path>& members) 
     zip_error_init(&error);
     SourcePtr archiveSource(zip_source_buffer_create(nullptr, 0, 0, &error));
     if (!archiveSource) return std::nullopt;
-    // The archive must not free the source on close: its bytes are read afterwards.
-    zip_source_keep(archiveSource.get());
     zip_t* archive = zip_open_from_source(archiveSource.get(), ZIP_TRUNCATE, &error);
     if (!archive) Fail(std::string("cannot create the archive: ") + zip_error_strerror(&error));
     zip_error_fini(&error);
     if (!archive) return std::nullopt;
+    // The archive now owns a reference; keep ours, since the bytes are read after closing.
+    zip_source_keep(archiveSource.get());
 
     std::vector<Bytes> contents;  // libzip reads them only when the archive is closed
     contents.reserve(members.size());
