@@ -1,0 +1,157 @@
+// Converts recordings made from real H.264 and AAC streams and checks the MP4
+// with ffmpeg: it decodes cleanly, and every sample is the bytes, the timing
+// and the sync flag it must be.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "convert/conversion_job.h"
+#include "platform/utf.h"
+#include "tests/convert/bhd_file_builder.h"
+#include "tests/fixtures/media_probe.h"
+#include "tests/fixtures/recording.h"
+
+namespace quillon {
+namespace {
+
+using fixtures::RecordingOptions;
+using fixtures::VideoPayloads;
+namespace fs = std::filesystem;
+
+const fixtures::H264Stream& Video() {
+    static const auto stream = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
+    return stream;
+}
+const fixtures::H264Stream& SlicedVideo() {
+    static const auto stream = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "slices.h264");
+    return stream;
+}
+const fixtures::AacStream& Audio44k() {
+    static const auto stream = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac");
+    return stream;
+}
+const fixtures::AacStream& Audio48kStereo() {
+    static const auto stream = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio48k.aac");
+    return stream;
+}
+
+struct FixtureKind {
+    const char* name;
+    RecordingOptions options;
+    bool slicedVideo = false;
+    bool stereo48k = false;
+};
+
+RecordingOptions Options(std::function<void(RecordingOptions&)> change) {
+    RecordingOptions options;
+    change(options);
+    return options;
+}
+
+const FixtureKind KINDS[] = {
+    {"AccessUnitPerPayload", Options([](auto&) {})},
+    {"NalUnitPerPayload", Options([](auto& o) { o.videoPayloads = VideoPayloads::NalUnitPerPayload; })},
+    {"NalUnitsWithoutDelimiters", Options([](auto& o) {
+         o.videoPayloads = VideoPayloads::NalUnitPerPayload;
+         o.keepAccessUnitDelimiters = false;
+     })},
+    {"MultiSlicePictures", Options([](auto& o) {
+         o.videoFrames = 100;
+         o.audioSeconds = 4;
+         o.videoPayloads = VideoPayloads::NalUnitPerPayload;
+         o.keepAccessUnitDelimiters = false;
+     }), true},
+    {"MultiSlicePicturesPerPayload", Options([](auto& o) { o.keepAccessUnitDelimiters = false; }), true},
+    {"MinuteOf44kAudio", Options([](auto& o) {
+         o.videoFrames = 1625;
+         o.audioSeconds = 65;
+         o.framesPerBlock = 25;
+     })},
+    {"TrackBits0VideoOnly", Options([](auto& o) {
+         o.audioSeconds = 0;
+         o.layout.trackBits = 0;
+     })},
+    {"TrackBits1", Options([](auto& o) { o.layout.trackBits = 1; })},
+    {"TrackBits8VideoOnly", Options([](auto& o) {
+         o.audioSeconds = 0;
+         o.layout.trackBits = 8;
+     })},
+    {"UnknownBoxesEverywhere", Options([](auto& o) { o.layout.unknownBoxes = true; })},
+    {"SpixBeforeTracks", Options([](auto& o) { o.layout.spixBeforeTracks = true; })},
+    {"UnknownThirdTrack", Options([](auto& o) { o.unknownTrack = true; })},
+    {"SndeAudio", Options([](auto& o) { o.audioHandler = "snde"; })},
+    {"AudioTrackFirst", Options([](auto& o) { o.audioFirst = true; })},
+    {"Stereo48kAudio", Options([](auto&) {}), false, true},
+};
+
+class ConversionOutput : public ::testing::TestWithParam<FixtureKind> {};
+
+void CopyPath(char16_t (&field)[CONVERSION_PATH_CAPACITY], const fs::path& path) {
+    const std::u16string text = Utf8ToUtf16(path.string());
+    ASSERT_LT(text.size(), CONVERSION_PATH_CAPACITY);
+    std::char_traits<char16_t>::copy(field, text.c_str(), text.size() + 1);
+}
+
+TEST_P(ConversionOutput, SamplesAreBitExactWithTheirTimingAndSyncFlags) {
+    const FixtureKind& kind = GetParam();
+    const fixtures::AacStream& audio = kind.stereo48k ? Audio48kStereo() : Audio44k();
+    const fixtures::Recording recording =
+        fixtures::BuildRecording(kind.slicedVideo ? SlicedVideo() : Video(), audio, kind.options);
+    const fs::path folder = testing::MakeTempFolder("output");
+    fixtures::WriteFileBytes(folder / "in.bhd", recording.file);
+
+    ConversionControl control;
+    CopyPath(control.inputPath, folder / "in.bhd");
+    CopyPath(control.outputPath, folder / "out.mp4");
+    const ConversionReport report = RunConversion(control);
+    ASSERT_EQ(report.outcome, JOB_OUTCOME_FINISHED) << report.failure;
+
+    const fs::path mp4 = folder / "out.mp4";
+    EXPECT_EQ(fixtures::DecodeErrors(mp4), "");
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(mp4);
+    const bool hasVideo = !recording.videoSamples.empty(), hasAudio = !recording.audioSamples.empty();
+    ASSERT_EQ(probe.streams.size(), std::size_t(hasVideo) + std::size_t(hasAudio));
+
+    double videoEnd = 0, audioEnd = 0;
+    if (hasVideo) {
+        const int stream = probe.StreamOf("video");
+        ASSERT_GE(stream, 0);
+        EXPECT_EQ(probe.streams[std::size_t(stream)].codec, "h264");
+        EXPECT_EQ(probe.streams[std::size_t(stream)].timeBaseDen, 90000);
+        const auto packets = probe.PacketsOf(stream);
+        ASSERT_EQ(packets.size(), recording.videoSamples.size());
+        for (std::size_t i = 0; i < packets.size(); ++i) {
+            SCOPED_TRACE("video sample " + std::to_string(i));
+            EXPECT_EQ(packets[i].size, recording.videoSamples[i].size());
+            EXPECT_EQ(packets[i].adler32, fixtures::Adler32(recording.videoSamples[i]));
+            EXPECT_EQ(packets[i].key, recording.videoSync[i]);
+            EXPECT_EQ(packets[i].pts, std::int64_t(i) * 3600);
+            EXPECT_EQ(packets[i].duration, 3600);
+        }
+        videoEnd = double(packets.back().pts + packets.back().duration) / 90000;
+    }
+    if (hasAudio) {
+        const int stream = probe.StreamOf("audio");
+        ASSERT_GE(stream, 0);
+        EXPECT_EQ(probe.streams[std::size_t(stream)].codec, "aac");
+        EXPECT_EQ(probe.streams[std::size_t(stream)].timeBaseDen, audio.sampleRate);
+        const auto packets = probe.PacketsOf(stream);
+        ASSERT_EQ(packets.size(), recording.audioSamples.size());
+        for (std::size_t i = 0; i < packets.size(); ++i) {
+            SCOPED_TRACE("audio sample " + std::to_string(i));
+            EXPECT_EQ(packets[i].adler32, fixtures::Adler32(recording.audioSamples[i]));
+            EXPECT_EQ(packets[i].pts, std::int64_t(i) * 1024);
+            EXPECT_TRUE(packets[i].key);
+        }
+        audioEnd = double(packets.back().pts + packets.back().duration) / audio.sampleRate;
+    }
+    if (hasVideo && hasAudio) {
+        EXPECT_LE(std::abs(videoEnd - audioEnd), 1024.0 / audio.sampleRate);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConversionOutput, ::testing::ValuesIn(KINDS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillon
