@@ -194,7 +194,7 @@ ConversionReport ConversionJob::Run() {
     writer_ = Mp4Writer::Create(staged_->TemporaryPath(), report_.failure);
     if (!writer_ || !AddTracks()) return report_;
 
-    payload_ = std::make_unique<std::uint8_t[]>(SAMPLE_BUFFER_SIZE);
+    payload_ = std::make_unique_for_overwrite<std::uint8_t[]>(SAMPLE_BUFFER_SIZE);
     bool stopped = false;
     for (std::uint32_t block = 0; block < info_.indexCount; ++block) {
         if (!WaitWhilePaused()) {

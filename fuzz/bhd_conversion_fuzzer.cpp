@@ -1,0 +1,44 @@
+// Runs the recording reader and the whole conversion over arbitrary bytes.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "convert/conversion_job.h"
+#include "platform/utf.h"
+
+namespace {
+
+std::filesystem::path WorkFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("quillon-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+void CopyPath(char16_t (&field)[quillon::CONVERSION_PATH_CAPACITY], const std::filesystem::path& path) {
+    const std::u16string text = quillon::Utf8ToUtf16(path.string());
+    std::char_traits<char16_t>::copy(field, text.c_str(), text.size() + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path input = WorkFolder() / "input.bhd", output = WorkFolder() / "output.mp4";
+    if (std::FILE* file = std::fopen(input.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    static quillon::ConversionControl control;
+    CopyPath(control.inputPath, input);
+    CopyPath(control.outputPath, output);
+    static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // the worker's diagnostics
+    (void)quiet;
+    quillon::RunConversion(control);
+    std::filesystem::remove(output);
+    return 0;
+}
