@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libzip-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-noto-cjk xvfb xauth x11-utils imagemagick
-  time
+  time bc
 )
 
 missing=()
