@@ -1,0 +1,204 @@
+#include "toolkit/core/paint_manager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QPainter>
+#include <algorithm>
+
+#include "toolkit/controls/control.h"
+#include "toolkit/core/render.h"
+#include "toolkit/core/resource_source.h"
+#include "toolkit/window/window_wnd.h"
+
+namespace quillon {
+namespace {
+
+constexpr int DEFAULT_FONT_SIZE = 12;
+
+InstanceHandle& TheInstance() {
+    static InstanceHandle instance = nullptr;
+    return instance;
+}
+
+// Faces that carry Chinese glyphs on the systems we build for, tried after the
+// layout's own face when that one is not installed.
+const QStringList& CjkFallbacks() {
+    static const QStringList faces{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                                   QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                                   QStringLiteral("PingFang SC"), QStringLiteral("Microsoft YaHei")};
+    return faces;
+}
+
+CDuiString FromQString(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+CPaintManagerUI::CPaintManagerUI() : m_defaultFont(MakeFont(u"", DEFAULT_FONT_SIZE, false, false, false)) {}
+
+CPaintManagerUI::~CPaintManagerUI() {
+    // Controls reap themselves from this manager while the tree goes.
+    m_root.reset();
+}
+
+void CPaintManagerUI::SetInstance(InstanceHandle instance) { TheInstance() = instance; }
+
+InstanceHandle CPaintManagerUI::GetInstance() { return TheInstance(); }
+
+CDuiString CPaintManagerUI::GetInstancePath() {
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+    return FromQString(QDir::toNativeSeparators(folder));
+}
+
+void CPaintManagerUI::SetResourcePath(std::u16string_view path) { ResourceSource::SetFolder(path); }
+
+const CDuiString& CPaintManagerUI::GetResourcePath() { return ResourceSource::Folder(); }
+
+void CPaintManagerUI::SetResourceZip(const void* data, std::size_t size) { ResourceSource::SetZip(data, size); }
+
+std::optional<std::vector<std::uint8_t>> CPaintManagerUI::LoadResource(std::u16string_view name) {
+    return ResourceSource::Read(name);
+}
+
+void CPaintManagerUI::Init(WindowHandle window) { m_window = window; }
+
+CWindowWnd* CPaintManagerUI::GetWindow() const { return CWindowWnd::FromHandle(m_window); }
+
+QWidget* CPaintManagerUI::GetHostWidget() const {
+    CWindowWnd* window = GetWindow();
+    return window ? window->GetWidget() : nullptr;
+}
+
+bool CPaintManagerUI::AttachDialog(CControlUI* root) {
+    m_hot = nullptr;
+    m_captured = nullptr;
+    m_root.reset(root);
+    if (!m_root) return false;
+    m_root->SetManager(this, nullptr, true);
+    m_firstPaintDone = false;
+    m_updateNeeded = true;
+    Invalidate();
+    return true;
+}
+
+void CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
+    if (notifier && std::find(m_notifiers.begin(), m_notifiers.end(), notifier) == m_notifiers.end()) {
+        m_notifiers.push_back(notifier);
+    }
+}
+
+void CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) {
+    m_notifiers.erase(std::remove(m_notifiers.begin(), m_notifiers.end(), notifier), m_notifiers.end());
+}
+
+void CPaintManagerUI::SendNotify(CControlUI* sender, std::u16string_view type, WPARAM wParam, LPARAM lParam) {
+    TNotifyUI msg;
+    msg.sType = type;
+    msg.pSender = sender;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    // A notifier may remove itself or others; walk by index over the current list.
+    for (std::size_t i = 0; i < m_notifiers.size(); ++i) m_notifiers[i]->Notify(msg);
+}
+
+CControlUI* CPaintManagerUI::FindControl(std::u16string_view name) const {
+    return m_root && !name.empty() ? m_root->FindControlByName(name) : nullptr;
+}
+
+CControlUI* CPaintManagerUI::FindControl(UiPoint point) const {
+    if (!m_root) return nullptr;
+    const_cast<CPaintManagerUI*>(this)->UpdateLayout();
+    return m_root->FindControlAt(point);
+}
+
+void CPaintManagerUI::SetInitSize(std::int32_t cx, std::int32_t cy) {
+    m_initSize = {cx, cy};
+    if (CWindowWnd* window = GetWindow()) window->ResizeClient(cx, cy);
+}
+
+QFont CPaintManagerUI::MakeFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic) {
+    QFont font;
+    QStringList families;
+    if (!face.empty()) families << QString::fromUtf16(face.data(), static_cast<qsizetype>(face.size()));
+    families << CjkFallbacks();
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize > 0 ? pixelSize : DEFAULT_FONT_SIZE);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    font.setItalic(italic);
+    return font;
+}
+
+int CPaintManagerUI::AddFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic) {
+    m_fonts.push_back(MakeFont(face, pixelSize, bold, underline, italic));
+    return static_cast<int>(m_fonts.size()) - 1;
+}
+
+void CPaintManagerUI::SetDefaultFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic) {
+    m_defaultFont = MakeFont(face, pixelSize, bold, underline, italic);
+}
+
+const QFont& CPaintManagerUI::GetFont(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_fonts.size())) return m_defaultFont;
+    return m_fonts[static_cast<std::size_t>(index)];
+}
+
+const QImage* CPaintManagerUI::GetImage(std::u16string_view name) {
+    if (name.empty()) return nullptr;
+    const CDuiString key(name);
+    auto it = m_images.find(key);
+    if (it == m_images.end()) {
+        std::unique_ptr<QImage> image;
+        if (const auto bytes = LoadResource(name)) {
+            auto decoded = std::make_unique<QImage>();
+            if (decoded->loadFromData(bytes->data(), static_cast<int>(bytes->size()))) {
+                *decoded = decoded->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                image = std::move(decoded);
+            }
+        }
+        // A missing image is remembered too, so it is looked for once.
+        it = m_images.emplace(key, std::move(image)).first;
+    }
+    return it->second.get();
+}
+
+void CPaintManagerUI::Invalidate() {
+    const UiSize size = GetClientSize();
+    Invalidate({0, 0, size.cx, size.cy});
+}
+
+void CPaintManagerUI::Invalidate(const UiRect& rect) {
+    if (CWindowWnd* window = GetWindow()) window->InvalidateRect(rect);
+}
+
+UiSize CPaintManagerUI::GetClientSize() const {
+    CWindowWnd* window = GetWindow();
+    if (!window) return m_initSize;
+    const UiRect client = window->GetClientRect();
+    return {client.Width(), client.Height()};
+}
+
+void CPaintManagerUI::UpdateLayout() {
+    if (!m_root) return;
+    const UiSize size = GetClientSize();
+    if (!m_updateNeeded && size == m_layoutSize) return;
+    m_updateNeeded = false;
+    m_layoutSize = size;
+    // Containers lay their children out again even when their own rectangle stays.
+    m_root->SetPos({0, 0, size.cx, size.cy});
+}
+
+void CPaintManagerUI::Render(QPainter& painter, const UiRect& dirty) {
+    UpdateLayout();
+    if (m_root && m_root->IsVisible()) m_root->DoPaint(painter, dirty);
+}
+
+void CPaintManagerUI::ReapObjects(CControlUI* control) {
+    if (m_hot == control) m_hot = nullptr;
+    if (m_captured == control) m_captured = nullptr;
+}
+
+}  // namespace quillon

@@ -1,0 +1,236 @@
+#include "toolkit/window/window_host.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWheelEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyleHints>
+#include <QUrl>
+#include <QWindow>
+#include <vector>
+
+#include "platform/window_messages.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/render.h"
+#include "toolkit/window/drop_files.h"
+#include "toolkit/window/window_wnd.h"
+
+namespace quillon {
+namespace {
+
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+
+LPARAM ClientParam(const QPointF& point) {
+    return MakePointParam(static_cast<std::int32_t>(point.x()), static_cast<std::int32_t>(point.y()));
+}
+
+WPARAM KeyState(Qt::MouseButtons buttons) {
+    return ((buttons & Qt::LeftButton) ? MK_LBUTTON : 0) | ((buttons & Qt::RightButton) ? MK_RBUTTON : 0);
+}
+
+std::vector<std::u16string> DroppedFiles(const QMimeData* mime) {
+    std::vector<std::u16string> names;
+    if (!mime || !mime->hasUrls()) return names;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString path = url.toLocalFile();
+        names.emplace_back(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<std::size_t>(path.size()));
+    }
+    return names;
+}
+
+}  // namespace
+
+QEvent::Type PostedMessageEvent::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+WindowHost::WindowHost(CWindowWnd* window) : QWidget(nullptr, Qt::Window), m_window(window) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+LRESULT WindowHost::Send(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    return m_window ? m_window->Dispatch(message, wParam, lParam) : 0;
+}
+
+void WindowHost::ApplyStyle(std::uint32_t style, std::uint32_t exStyle) {
+    Qt::WindowFlags flags = Qt::Window;
+    if ((style & (WS_CAPTION | WS_THICKFRAME)) == 0) flags |= Qt::FramelessWindowHint;
+    if (flags != windowFlags()) {
+        const bool shown = isVisible();
+        setWindowFlags(flags);  // hides the widget
+        if (shown) show();
+    }
+    setAcceptDrops((exStyle & WS_EX_ACCEPTFILES) != 0);
+}
+
+void WindowHost::ReportSize() {
+    WPARAM state = SIZE_RESTORED;
+    if (isMinimized()) state = SIZE_MINIMIZED;
+    else if (isMaximized()) state = SIZE_MAXIMIZED;
+    const std::int64_t packed = (static_cast<std::int64_t>(width()) << 32) | static_cast<std::uint32_t>(height());
+    if (packed == m_reportedSize && state == m_reportedState) return;
+    m_reportedSize = packed;
+    m_reportedState = state;
+    Send(WM_SIZE, state, MakePointParam(width(), height()));
+}
+
+bool WindowHost::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
+        Send(WM_MOUSEHOVER, 0, MakePointParam(pos.x(), pos.y()));
+        return true;
+    }
+    case QEvent::WindowActivate:
+        Send(WM_NCACTIVATE, 1, 0);
+        Send(WM_SETFOCUS);
+        break;
+    case QEvent::WindowDeactivate:
+        Send(WM_NCACTIVATE, 0, 0);
+        Send(WM_KILLFOCUS);
+        break;
+    case QEvent::Show:
+        ReportSize();
+        Send(WM_SHOWWINDOW, 1, 0);
+        break;
+    case QEvent::Hide:
+        Send(WM_SHOWWINDOW, 0, 0);
+        break;
+    default:
+        if (event->type() == PostedMessageEvent::EventType()) {
+            const auto* posted = static_cast<PostedMessageEvent*>(event);
+            if (m_window && posted->message == WM_CLOSE) m_window->OnPostedClose(posted->wParam);
+            Send(posted->message, posted->wParam, posted->lParam);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void WindowHost::paintEvent(QPaintEvent* event) {
+    if (!m_window) return;
+    QPainter painter(this);
+    PaintRequest request{painter, FromQRect(event->rect())};
+    Send(WM_PAINT, 0, reinterpret_cast<LPARAM>(&request));
+}
+
+void WindowHost::SendButton(std::uint32_t message, const QMouseEvent* event) {
+    Send(message, KeyState(event->buttons()), ClientParam(event->position()));
+}
+
+void WindowHost::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint global = event->globalPosition().toPoint();
+        m_captionPressed = Send(WM_NCHITTEST, 0, MakePointParam(global.x(), global.y())) == HTCAPTION;
+        m_moving = m_systemMove = false;
+        m_pressGlobal = global;
+        m_pressWindowPos = pos();
+        SendButton(WM_LBUTTONDOWN, event);
+    } else if (event->button() == Qt::RightButton) {
+        SendButton(WM_RBUTTONDOWN, event);
+    }
+}
+
+bool WindowHost::ContinueCaptionDrag(const QPointF& global) {
+    if (m_moving) {
+        move(m_pressWindowPos + (global.toPoint() - m_pressGlobal));
+        return true;
+    }
+    if (m_systemMove) return true;
+    if ((global.toPoint() - m_pressGlobal).manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) {
+        return false;
+    }
+    // The press that started the move is no click any more.
+    Send(WM_CANCELMODE);
+    QWindow* native = windowHandle();
+    if (native && native->startSystemMove()) {
+        m_systemMove = true;
+    } else {
+        // Window systems without a window manager refuse; move it ourselves.
+        m_moving = true;
+        move(m_pressWindowPos + (global.toPoint() - m_pressGlobal));
+    }
+    return true;
+}
+
+void WindowHost::mouseMoveEvent(QMouseEvent* event) {
+    if (m_captionPressed && (event->buttons() & Qt::LeftButton) && ContinueCaptionDrag(event->globalPosition())) {
+        return;
+    }
+    Send(WM_MOUSEMOVE, KeyState(event->buttons()), ClientParam(event->position()));
+}
+
+void WindowHost::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const bool moved = m_moving || m_systemMove;
+        m_captionPressed = m_moving = m_systemMove = false;
+        if (!moved) SendButton(WM_LBUTTONUP, event);
+    } else if (event->button() == Qt::RightButton) {
+        SendButton(WM_RBUTTONUP, event);
+    }
+}
+
+void WindowHost::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // Without CS_DBLCLKS a second click is a plain press, as on the system.
+    const bool doubleClicks = m_window && (m_window->GetClassStyle() & CS_DBLCLKS);
+    if (!doubleClicks) {
+        mousePressEvent(event);
+        return;
+    }
+    m_captionPressed = m_moving = m_systemMove = false;
+    SendButton(WM_LBUTTONDBLCLK, event);
+}
+
+void WindowHost::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    const QPoint global = event->globalPosition().toPoint();
+    const WPARAM wParam = (static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16) | KeyState(event->buttons());
+    Send(WM_MOUSEWHEEL, wParam, MakePointParam(global.x(), global.y()));
+}
+
+void WindowHost::leaveEvent(QEvent*) { Send(WM_MOUSELEAVE); }
+
+void WindowHost::resizeEvent(QResizeEvent*) { ReportSize(); }
+
+void WindowHost::moveEvent(QMoveEvent*) { Send(WM_MOVE, 0, MakePointParam(x(), y())); }
+
+void WindowHost::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) ReportSize();
+    if (event->type() == QEvent::EnabledChange) Send(WM_ENABLE, isEnabled() ? 1 : 0, 0);
+    QWidget::changeEvent(event);
+}
+
+void WindowHost::closeEvent(QCloseEvent* event) {
+    // The window system's close button asks, as the system menu would; the window decides.
+    event->ignore();
+    if (m_window && event->spontaneous()) Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void WindowHost::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void WindowHost::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void WindowHost::dropEvent(QDropEvent* event) {
+    DropFiles drop(DroppedFiles(event->mimeData()));
+    if (drop.Count() == 0) return;
+    event->acceptProposedAction();
+    Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
+}
+
+}  // namespace quillon

@@ -1,0 +1,13 @@
+#pragma once
+// What a window paints, as an image: every pixel of the client area, and the
+// pixels outside the window's shape left transparent. Works for hidden and
+// offscreen windows alike.
+#include <QImage>
+
+namespace quillon {
+
+class CWindowWnd;
+
+QImage RenderWindow(CWindowWnd& window);
+
+}  // namespace quillon
