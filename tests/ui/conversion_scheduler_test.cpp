@@ -301,6 +301,22 @@ TEST_F(SchedulerTest, DeletingTheRunningRowLeavesEveryOtherRowAlone) {
     EXPECT_EQ(started.size(), 2u);
 }
 
+// A new record may be allocated where the running one was freed. Here a row
+// takes that address outright: its status must never be touched (the sanitizer
+// reports any access to the freed record).
+TEST_F(SchedulerTest, AnEndNeverReachesARowThatReusesTheGoneJobsAddress) {
+    AddJobs({u"D:\\a.bhd"});
+    scheduler.StartNextJob();
+    const std::uintptr_t goneAddress = view.GetRowTag(0);
+    view.selection = 0;
+    jobs.DeleteSelectedJob();
+    view.AddRow(goneAddress);
+    view.repainted.clear();
+    EndJob(JOB_OUTCOME_STOPPED);
+    EXPECT_TRUE(view.repainted.empty());
+    EXPECT_FALSE(scheduler.IsWorkerRunning());
+}
+
 TEST_F(SchedulerTest, DeletingARowAboveTheRunningOneKeepsItsOutcomeOnIt) {
     AddJobs({u"D:\\a.bhd", u"D:\\b.bhd", u"D:\\c.bhd"});
     jobs.SetStatus(0, JOB_DONE);
