@@ -1,0 +1,92 @@
+#include "tests/toolkit/support/toolkit_test_support.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdlib>
+
+#include "skin/skin_package.h"
+
+namespace quillon::testing {
+namespace {
+
+void SendMouse(CWindowWnd& window, QEvent::Type type, UiPoint point, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QWidget* widget = window.GetWidget();
+    if (!widget) return;
+    const QPointF local(point.x, point.y);
+    QMouseEvent event(type, local, widget->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+void UseBuiltInSkin() {
+    const auto package = SkinPackage();
+    CPaintManagerUI::SetResourceZip(package.data(), package.size());
+}
+
+QColor PixelAt(CWindowWnd& window, int x, int y) { return RenderWindow(window).pixelColor(x, y); }
+
+UiPoint CentreOf(const CControlUI& control) {
+    const UiRect& pos = control.GetPos();
+    return {(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+}
+
+void MoveMouse(CWindowWnd& window, UiPoint point) {
+    SendMouse(window, QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton);
+}
+
+void PressMouse(CWindowWnd& window, UiPoint point) {
+    SendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+}
+
+void ReleaseMouse(CWindowWnd& window, UiPoint point) {
+    SendMouse(window, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+}
+
+void ClickAt(CWindowWnd& window, UiPoint point) {
+    MoveMouse(window, point);
+    PressMouse(window, point);
+    ReleaseMouse(window, point);
+}
+
+void ClickControl(CWindowWnd& window, const CControlUI& control) { ClickAt(window, CentreOf(control)); }
+
+void HoverControl(CWindowWnd& window, const CControlUI& control) { MoveMouse(window, CentreOf(control)); }
+
+void Wheel(CWindowWnd& window, UiPoint point, int delta) {
+    QWidget* widget = window.GetWidget();
+    if (!widget) return;
+    const QPointF local(point.x, point.y);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+void RunSoon(std::function<void()> action) { QTimer::singleShot(0, QCoreApplication::instance(), std::move(action)); }
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+bool Near(const QColor& actual, const QColor& expected, int tolerance) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance &&
+           std::abs(actual.alpha() - expected.alpha()) <= tolerance;
+}
+
+}  // namespace quillon::testing
