@@ -118,6 +118,7 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextAndCaptionWithOneOkButton) {
 }  // namespace quillon
 
 int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
