@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "convert/conversion_worker.h"
 #include "platform/utf.h"
@@ -97,6 +99,9 @@ protected:
     }
 
     fs::path dir_;
+    // Buttons pressed once the next job is set up but before its worker runs,
+    // so even a job quicker than the test sees them.
+    std::function<void()> beforeNextWorker_;
     // Workers between their start and their NOTIFY_JOB_END post.
     std::atomic<int> inFlight_{0};
     std::atomic<int> mostInFlight_{0};
@@ -113,6 +118,7 @@ protected:
     ConversionScheduler scheduler{jobs, control, messages.Handle(), dialogs, outputFolder, progressBar,
                                   [this](ConversionControl* c) {
                                       ++workersStarted_;
+                                      if (beforeNextWorker_) std::exchange(beforeNextWorker_, nullptr)();
                                       const int now = ++inFlight_;
                                       int most = mostInFlight_.load();
                                       while (now > most && !mostInFlight_.compare_exchange_weak(most, now)) {}
@@ -152,8 +158,8 @@ TEST_F(BatchConversionTest, AStoppedJobWaitsAgainAndTheNextStartConvertsItFromTh
     const fs::path second = AddRecording("second.bhd", GoodRecording().file);
     scheduler.OnWorkerNotify(NOTIFY_PROGRESS, 455);
 
+    beforeNextWorker_ = [this] { scheduler.Stop(); };
     scheduler.StartNextJob();
-    scheduler.Stop();
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Statuses(jobs), (std::vector<JobStatus>{JOB_WAITING, JOB_WAITING}));
     EXPECT_EQ(workersStarted_, 1);
@@ -183,9 +189,11 @@ TEST_F(BatchConversionTest, PausePressedTwiceLetsTheJobRunOn) {
 
 TEST_F(BatchConversionTest, PausePressedAfterStopStillStops) {
     AddRecording("cam.bhd", GoodRecording().file);
+    beforeNextWorker_ = [this] {
+        scheduler.Stop();
+        scheduler.Pause();
+    };
     scheduler.StartNextJob();
-    scheduler.Stop();
-    scheduler.Pause();
     EXPECT_EQ(control.state.load(), CONVERSION_STOP);
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Statuses(jobs), std::vector<JobStatus>{JOB_WAITING});
