@@ -16,6 +16,10 @@ std::string MakeNoticeEnvelope(std::uint32_t flags, std::uint32_t checksum, std:
 
 std::uint32_t NoticeCrc32(std::string_view bytes);
 
+// Base64 in lines of 76 characters, each line preceded by a line break and
+// the last one followed by one.
+std::string NoticeBase64(std::string_view bytes);
+
 // A small HTML page whose body holds the envelope in base64 between the markers.
 std::string MakeNoticeReplyPage(std::string_view envelope);
 
