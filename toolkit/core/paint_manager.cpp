@@ -80,6 +80,8 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
     m_root->SetManager(this, nullptr, true);
     m_firstPaintDone = false;
     m_updateNeeded = true;
+    // Positions are there for whoever asks right after attaching.
+    UpdateLayout();
     Invalidate();
     return true;
 }

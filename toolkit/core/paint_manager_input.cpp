@@ -22,7 +22,7 @@ bool CPaintManagerUI::MessageHandler(std::uint32_t message, WPARAM wParam, LPARA
     }
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {
-            m_updateNeeded = true;
+            UpdateLayout();
             Invalidate();
         }
         return false;

@@ -15,12 +15,18 @@ QImage RenderWindow(CWindowWnd& window) {
     QImage image(client.Width(), client.Height(), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return image;
     image.fill(Qt::transparent);
+    const QWidget* widget = window.GetWidget();
     {
         QPainter painter(&image);
         PaintRequest request{painter, client};
         window.SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&request));
     }
-    const QWidget* widget = window.GetWidget();
+    // Widgets that controls embed (the web view) paint over the toolkit's pixels.
+    if (widget) {
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(widget)) child->render(&image, child->pos());
+        }
+    }
     const QRegion shape = widget ? widget->mask() : QRegion();
     if (!shape.isEmpty()) {
         QImage cut(image.size(), image.format());

@@ -1,7 +1,7 @@
 #pragma once
 // What a window paints, as an image: every pixel of the client area, and the
 // pixels outside the window's shape left transparent. Works for hidden and
-// offscreen windows alike.
+// offscreen windows alike, embedded widgets (the web view) included.
 #include <QImage>
 
 namespace quillon {
