@@ -215,7 +215,7 @@ void WindowHost::changeEvent(QEvent* event) {
 void WindowHost::closeEvent(QCloseEvent* event) {
     // The window system's close button asks, as the system menu would; the window decides.
     event->ignore();
-    if (m_window && event->spontaneous()) Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+    Send(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void WindowHost::dragEnterEvent(QDragEnterEvent* event) {
