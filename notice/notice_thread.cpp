@@ -1,5 +1,6 @@
 #include "notice/notice_thread.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <thread>
@@ -53,7 +54,12 @@ std::uint32_t NoticeThreadProc(const NoticeTarget& target, const std::string& ba
 void StartNoticeThread(const NoticeTarget& target) { StartNoticeThread(target, NOTICE_BASE_URL); }
 
 void StartNoticeThread(const NoticeTarget& target, std::string baseUrl, HttpDownloadOptions options) {
-    std::thread([target, baseUrl = std::move(baseUrl), options] { NoticeThreadProc(target, baseUrl, options); }).detach();
+    try {
+        std::thread([target, baseUrl = std::move(baseUrl), options] { NoticeThreadProc(target, baseUrl, options); }).detach();
+    } catch (const std::exception&) {
+        // No thread, no fetch: the window still hears, once, that there is no notice.
+        PostWindowMessage(target.window, WM_WORKER_NOTIFY, NOTIFY_NOTICE, 0);
+    }
 }
 
 }  // namespace quillon

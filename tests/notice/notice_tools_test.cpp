@@ -1,5 +1,6 @@
-// The maintainers' round trip: notice-reply makes the page, a server publishes
-// it, notice-probe reports what the client made of it.
+// Tests that run separate processes: the maintainers' round trip (notice-reply
+// makes the page, a server publishes it, notice-probe reports what the client
+// made of it) and a process that ends while the notice thread still runs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -81,6 +82,13 @@ TEST_F(NoticeToolsTest, ReplyToolRefusesBadArguments) {
     EXPECT_EQ(RunCommand(std::string(NOTICE_REPLY_TOOL) + " " + (directory_ / "missing.json").string() + " 2>/dev/null").status, 1);
     const std::string tooLong = WriteDocument(std::string((1u << 20) + 1, ' '));
     EXPECT_EQ(RunCommand(std::string(NOTICE_REPLY_TOOL) + " " + tooLong + " 2>/dev/null").status, 1);
+}
+
+TEST(NoticeThreadAtExit, ProcessEndsCleanlyWhileTheThreadWaitsOnTheServer) {
+    LoopbackHttpServer server([](const std::string&) { return test::LoopbackReply{"", true}; });
+    const Output helper = RunCommand(std::string(NOTICE_EXIT_HELPER) + " '" + server.Url("/q?a=1") + "' 2>&1");
+    EXPECT_EQ(helper.status, 0);
+    EXPECT_EQ(helper.text, "") << "no sanitizer report at exit";
 }
 
 }  // namespace
