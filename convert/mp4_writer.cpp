@@ -89,6 +89,9 @@ std::unique_ptr<Mp4Writer> Mp4Writer::Create(const std::filesystem::path& path, 
     writer->file_ = file.release();
     AVFormatContext* context = writer->context_;
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Without these the muxer flushes after every packet: one system call per sample.
+    context->flush_packets = 0;
+    context->pb->min_packet_size = IO_BUFFER_SIZE;
     // No bitstream filter may touch the samples: they are copied as they are.
     context->flags &= ~AVFMT_FLAG_AUTO_BSF;
     return writer;
