@@ -216,10 +216,12 @@ TEST_F(ListInput, PaintingTenThousandRowsAsksOnlyForTheRowsInView) {
 
 TEST_F(ListInput, InvalidatingARowRepaintsThatRowOnly) {
     CListUI& rows = OpenList(50);
-    // Let the first paints happen.
-    testing::WaitUntil([&] { return texts.calls > 0; });
-    QApplication::processEvents();
-    texts.calls = 0;
+    // Let the window settle: showing and activating it repaint it whole.
+    testing::WaitUntil([&] {
+        texts.calls = 0;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return texts.calls == 0;
+    });
     rows.GetItemAt(5)->Invalidate();
     ASSERT_TRUE(testing::WaitUntil([&] { return texts.calls > 0; }));
     QApplication::processEvents();

@@ -66,7 +66,10 @@ private:
 
 class Window : public ::testing::Test {
 protected:
-    void TearDown() override { testing::FlushDeletes(); }
+    void TearDown() override {
+        testing::FlushDeletes();
+        EXPECT_FALSE(testing::TakeQuitRequest()) << "a quit request outlived its test";
+    }
 };
 
 TEST_F(Window, CreateDeliversWmCreateBeforeItReturns) {

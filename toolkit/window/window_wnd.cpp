@@ -89,10 +89,6 @@ WindowHandle CWindowWnd::Create(WindowHandle parent, std::u16string_view title, 
     m_host->ApplyStyle(style, exStyle);
     m_host->resize(cx == CW_USEDEFAULT ? DEFAULT_WIDTH : cx, cy == CW_USEDEFAULT ? DEFAULT_HEIGHT : cy);
     if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) m_host->move(x, y);
-    m_host->winId();  // the native window exists from here on, as on the system
-    if (CWindowWnd* owner = FromHandle(m_owner); owner && owner->m_host) {
-        m_host->windowHandle()->setTransientParent(owner->m_host->windowHandle());
-    }
 
     WindowHost* host = m_host;
     m_hWnd = RegisterMessageReceiver([host](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -106,6 +102,11 @@ WindowHandle CWindowWnd::Create(WindowHandle parent, std::u16string_view title, 
         return NO_WINDOW;
     }
     if (!FromHandle(handle)) return NO_WINDOW;
+    // The native window is made once WM_CREATE has settled the style, so it starts without a frame.
+    m_host->winId();
+    if (CWindowWnd* owner = FromHandle(m_owner); owner && owner->m_host) {
+        m_host->windowHandle()->setTransientParent(owner->m_host->windowHandle());
+    }
     UpdateSizeLimits();
     m_host->ReportSize();
     if (m_style & WS_VISIBLE) ShowWindow(true, true);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "skin/skin_package.h"
+#include "toolkit/window/message_loop.h"
 
 namespace quillon::testing {
 namespace {
@@ -78,6 +79,12 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+bool TakeQuitRequest() {
+    const bool pending = IsQuitPending();
+    ConsumeQuit();
+    return pending;
 }
 
 void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -34,6 +34,9 @@ void RunSoon(std::function<void()> action);
 // Handles pending events until condition holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+// True when PostQuitMessage was called since the last loop or check; the request is used up.
+bool TakeQuitRequest();
+
 // Frees the widgets of destroyed windows.
 void FlushDeletes();
 
