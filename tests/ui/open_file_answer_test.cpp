@@ -26,7 +26,7 @@ TEST(OpenFileAnswer, ChosenPathsLaidOutAndReadBackAreTheSame) {
     };
     for (const Case& c : cases) {
         const auto answer = LayOutOpenFileAnswer(c.paths, 20800);
-        ASSERT_TRUE(answer) << testing::PrintToString(c.fileOffset);
+        ASSERT_TRUE(answer) << "case with offset " << c.fileOffset;
         EXPECT_EQ(answer->buffer, c.buffer);
         EXPECT_EQ(answer->fileOffset, c.fileOffset);
         EXPECT_EQ(ChosenPaths(*answer), c.paths);
