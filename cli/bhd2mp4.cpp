@@ -33,13 +33,6 @@ std::filesystem::path OutputFor(const CommandLine& line, const std::filesystem::
     return line.outputFolder / Utf16ToUtf8(std::u16string(BaseName(inputText)) + u".mp4");
 }
 
-bool CopyPath(char16_t (&field)[CONVERSION_PATH_CAPACITY], const std::filesystem::path& path) {
-    const std::u16string text = Utf8ToUtf16(path.string());
-    if (text.empty() || text.size() >= CONVERSION_PATH_CAPACITY) return false;
-    std::char_traits<char16_t>::copy(field, text.c_str(), text.size() + 1);
-    return true;
-}
-
 void Report(const std::filesystem::path& input, const std::string& message) {
     std::fprintf(stderr, "bhd2mp4: %s: %s\n", input.string().c_str(), message.c_str());
 }
@@ -52,7 +45,8 @@ JobOutcome ConvertOne(const CommandLine& line, const std::filesystem::path& inpu
         Report(input, output.string() + " already exists (use -y to overwrite)");
         return JOB_OUTCOME_FAILED;
     }
-    if (!CopyPath(control.inputPath, input) || !CopyPath(control.outputPath, output)) {
+    if (!SetConversionPath(control.inputPath, Utf8ToUtf16(input.string())) ||
+        !SetConversionPath(control.outputPath, Utf8ToUtf16(output.string()))) {
         Report(input, "paths longer than " + std::to_string(CONVERSION_PATH_CAPACITY - 1) + " characters are not supported");
         return JOB_OUTCOME_FAILED;
     }

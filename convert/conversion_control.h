@@ -3,6 +3,7 @@
 // worker and steers it while it runs.
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/message_post.h"
 
@@ -24,5 +25,15 @@ struct ConversionControl {
     char16_t inputPath[CONVERSION_PATH_CAPACITY] = {};
     char16_t outputPath[CONVERSION_PATH_CAPACITY] = {};
 };
+
+// Copies a path with its terminator into a field of the record. A path that
+// does not fit is refused, never cut: a cut path names another file.
+inline bool SetConversionPath(char16_t (&field)[CONVERSION_PATH_CAPACITY], std::u16string_view path) {
+    if (path.empty() || path.size() >= CONVERSION_PATH_CAPACITY || path.find(u'\0') != std::u16string_view::npos)
+        return false;
+    path.copy(field, path.size());
+    field[path.size()] = u'\0';
+    return true;
+}
 
 }  // namespace quillon

@@ -102,33 +102,34 @@ Mp4Writer::~Mp4Writer() {
     Close(ignored);
 }
 
-int Mp4Writer::AddH264Track(const std::vector<std::uint8_t>& avcC, int width, int height) {
+AVCodecParameters* Mp4Writer::AddStream(int codecType, int codecId, const std::uint8_t* extradata, std::size_t size,
+                                         int timescale) {
     AVStream* stream = avformat_new_stream(context_, nullptr);
-    if (!stream) return -1;
+    if (!stream) return nullptr;
     AVCodecParameters* parameters = stream->codecpar;
-    parameters->codec_type = AVMEDIA_TYPE_VIDEO;
-    parameters->codec_id = AV_CODEC_ID_H264;
+    parameters->codec_type = AVMediaType(codecType);
+    parameters->codec_id = AVCodecID(codecId);
+    if (!CopyExtradata(parameters, extradata, size)) return nullptr;
+    stream->time_base = AVRational{1, timescale};
+    inputTimeBase_.push_back({1, timescale});
+    return parameters;
+}
+
+int Mp4Writer::AddH264Track(const std::vector<std::uint8_t>& avcC, int width, int height) {
+    AVCodecParameters* parameters = AddStream(AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_H264, avcC.data(), avcC.size(), int(OUTPUT_TIMESCALE));
+    if (!parameters) return -1;
     parameters->width = width;
     parameters->height = height;
-    if (!CopyExtradata(parameters, avcC.data(), avcC.size())) return -1;
-    stream->time_base = AVRational{1, int(OUTPUT_TIMESCALE)};
-    inputTimeBase_.push_back({1, int(OUTPUT_TIMESCALE)});
-    return stream->index;
+    return int(context_->nb_streams) - 1;
 }
 
 int Mp4Writer::AddAacTrack(const std::uint8_t* audioSpecificConfig, std::size_t length, int sampleRate, int frameSize) {
-    AVStream* stream = avformat_new_stream(context_, nullptr);
-    if (!stream) return -1;
-    AVCodecParameters* parameters = stream->codecpar;
-    parameters->codec_type = AVMEDIA_TYPE_AUDIO;
-    parameters->codec_id = AV_CODEC_ID_AAC;
+    AVCodecParameters* parameters = AddStream(AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_AAC, audioSpecificConfig, length, sampleRate);
+    if (!parameters) return -1;
     parameters->sample_rate = sampleRate;
     parameters->frame_size = frameSize;
     av_channel_layout_default(&parameters->ch_layout, ChannelsFromConfig(audioSpecificConfig, length));
-    if (!CopyExtradata(parameters, audioSpecificConfig, length)) return -1;
-    stream->time_base = AVRational{1, sampleRate};
-    inputTimeBase_.push_back({1, sampleRate});
-    return stream->index;
+    return int(context_->nb_streams) - 1;
 }
 
 bool Mp4Writer::WriteHeader(std::string& error) {

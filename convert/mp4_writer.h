@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct AVCodecParameters;
 struct AVFormatContext;
 struct AVPacket;
 
@@ -38,6 +39,9 @@ public:
 
 private:
     Mp4Writer() = default;
+    // The new stream's parameters, null on failure; the codec enums are passed as ints
+    // to keep libavformat's headers out of this one.
+    AVCodecParameters* AddStream(int codecType, int codecId, const std::uint8_t* extradata, std::size_t size, int timescale);
     struct TrackTiming {
         int num;
         int den;

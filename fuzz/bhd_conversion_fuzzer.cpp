@@ -20,11 +20,6 @@ std::filesystem::path WorkFolder() {
     return folder;
 }
 
-void CopyPath(char16_t (&field)[quillon::CONVERSION_PATH_CAPACITY], const std::filesystem::path& path) {
-    const std::u16string text = quillon::Utf8ToUtf16(path.string());
-    std::char_traits<char16_t>::copy(field, text.c_str(), text.size() + 1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(file);
     }
     static quillon::ConversionControl control;
-    CopyPath(control.inputPath, input);
-    CopyPath(control.outputPath, output);
+    quillon::SetConversionPath(control.inputPath, quillon::Utf8ToUtf16(input.string()));
+    quillon::SetConversionPath(control.outputPath, quillon::Utf8ToUtf16(output.string()));
     static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // the worker's diagnostics
     (void)quiet;
     quillon::RunConversion(control);

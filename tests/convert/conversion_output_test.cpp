@@ -86,12 +86,6 @@ const FixtureKind KINDS[] = {
 
 class ConversionOutput : public ::testing::TestWithParam<FixtureKind> {};
 
-void CopyPath(char16_t (&field)[CONVERSION_PATH_CAPACITY], const fs::path& path) {
-    const std::u16string text = Utf8ToUtf16(path.string());
-    ASSERT_LT(text.size(), CONVERSION_PATH_CAPACITY);
-    std::char_traits<char16_t>::copy(field, text.c_str(), text.size() + 1);
-}
-
 TEST_P(ConversionOutput, SamplesAreBitExactWithTheirTimingAndSyncFlags) {
     const FixtureKind& kind = GetParam();
     const fixtures::AacStream& audio = kind.stereo48k ? Audio48kStereo() : Audio44k();
@@ -101,8 +95,8 @@ TEST_P(ConversionOutput, SamplesAreBitExactWithTheirTimingAndSyncFlags) {
     fixtures::WriteFileBytes(folder / "in.bhd", recording.file);
 
     ConversionControl control;
-    CopyPath(control.inputPath, folder / "in.bhd");
-    CopyPath(control.outputPath, folder / "out.mp4");
+    ASSERT_TRUE(SetConversionPath(control.inputPath, Utf8ToUtf16((folder / "in.bhd").string())));
+    ASSERT_TRUE(SetConversionPath(control.outputPath, Utf8ToUtf16((folder / "out.mp4").string())));
     const ConversionReport report = RunConversion(control);
     ASSERT_EQ(report.outcome, JOB_OUTCOME_FINISHED) << report.failure;
 

@@ -7,15 +7,6 @@
 #include "platform/window_messages.h"
 
 namespace quillon::testing {
-namespace {
-
-void CopyPath(char16_t (&field)[CONVERSION_PATH_CAPACITY], const std::filesystem::path& path) {
-    const std::u16string text = Utf8ToUtf16(path.string());
-    if (text.size() >= CONVERSION_PATH_CAPACITY) throw std::invalid_argument("test path too long");
-    std::char_traits<char16_t>::copy(field, text.c_str(), text.size() + 1);
-}
-
-}  // namespace
 
 WorkerHarness::WorkerHarness() {
     control_.notifyWindow = RegisterMessageReceiver([this](std::uint32_t message, std::uintptr_t kind, std::intptr_t value) {
@@ -34,8 +25,9 @@ WorkerHarness::~WorkerHarness() {
 }
 
 void WorkerHarness::SetPaths(const std::filesystem::path& input, const std::filesystem::path& output) {
-    CopyPath(control_.inputPath, input);
-    CopyPath(control_.outputPath, output);
+    if (!SetConversionPath(control_.inputPath, Utf8ToUtf16(input.string())) ||
+        !SetConversionPath(control_.outputPath, Utf8ToUtf16(output.string())))
+        throw std::invalid_argument("test path does not fit the control record");
 }
 
 std::int32_t WorkerHarness::RunHere() { return ConversionWorker(&control_); }
