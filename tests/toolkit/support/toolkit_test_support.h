@@ -31,6 +31,9 @@ void Wheel(CWindowWnd& window, UiPoint point, int delta);
 // Runs action from the event loop as soon as it runs, e.g. inside ShowModal.
 void RunSoon(std::function<void()> action);
 
+// Handles events for that long, whether or not any come.
+void PumpEvents(int ms);
+
 // Handles pending events until condition holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
