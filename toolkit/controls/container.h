@@ -38,7 +38,7 @@ public:
 protected:
     // Places the floating children; the flow ones are the layout's business.
     void PlaceFloatingChild(CControlUI& child) const;
-    // The flow children of a layout, after fixed sizes and clamps.
+    // Where the children go: the control's rectangle less the inset.
     UiRect InnerRect() const { return m_rcItem.Deflated(m_inset); }
 
     std::vector<std::unique_ptr<CControlUI>> m_items;

@@ -44,11 +44,16 @@ void CControlUI::SetPos(const UiRect& rc) {
     if (next == m_rcItem) return;
     Invalidate();
     m_rcItem = next;
+    RebuildPaintCache();
+    Invalidate();
+}
+
+void CControlUI::RebuildPaintCache() {
     m_roundClip = QPainterPath();
     if (m_borderRound.cx > 0 || m_borderRound.cy > 0) {
         m_roundClip.addRoundedRect(ToQRect(m_rcItem), m_borderRound.cx / 2.0, m_borderRound.cy / 2.0);
     }
-    Invalidate();
+    m_bkBrush = BackgroundBrush(m_rcItem, m_bkColor, m_bkColor2);
 }
 
 void CControlUI::SetFixedWidth(std::int32_t cx) {
@@ -67,6 +72,7 @@ UiSize CControlUI::EstimateSize(UiSize) const { return m_fixed; }
 
 void CControlUI::SetBkColor(std::uint32_t argb) {
     m_bkColor = argb;
+    RebuildPaintCache();
     Invalidate();
 }
 
@@ -99,11 +105,7 @@ void CControlUI::DoPaint(QPainter& painter, const UiRect& dirty) {
 }
 
 void CControlUI::PaintBkColor(QPainter& painter) {
-    if (m_bkColor2 != 0) {
-        FillGradient(painter, m_rcItem, m_bkColor, m_bkColor2);
-    } else if (m_bkColor != 0) {
-        FillRect(painter, m_rcItem, m_bkColor);
-    }
+    if (m_bkBrush.style() != Qt::NoBrush && !m_rcItem.IsEmpty()) painter.fillRect(ToQRect(m_rcItem), m_bkBrush);
 }
 
 void CControlUI::PaintBkImage(QPainter& painter) {
@@ -179,12 +181,14 @@ void CControlUI::SetAttribute(std::u16string_view name, std::u16string_view valu
         SetBkColor(ParseColor(value));
     } else if (name == u"bkcolor2") {
         m_bkColor2 = ParseColor(value);
+        RebuildPaintCache();
     } else if (name == u"bordercolor") {
         m_borderColor = ParseColor(value);
     } else if (name == u"bordersize") {
         m_borderSize = ParseInt(value);
     } else if (name == u"borderround") {
         m_borderRound = ParseSize(value);
+        RebuildPaintCache();
     } else if (name == u"bkimage") {
         m_bkImage.Set(value);
     }

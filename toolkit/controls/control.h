@@ -124,7 +124,11 @@ protected:
     ImageSlot m_bkImage;
 
 private:
-    QPainterPath m_roundClip;  // rebuilt when the position changes, not per paint
+    void RebuildPaintCache();
+
+    // Rebuilt when the position or the colours change, not per paint.
+    QPainterPath m_roundClip;
+    QBrush m_bkBrush;
 };
 
 }  // namespace quillon

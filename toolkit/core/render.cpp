@@ -39,12 +39,12 @@ void FillRect(QPainter& painter, const UiRect& rect, std::uint32_t argb) {
     painter.fillRect(ToQRect(rect), ArgbColor(argb));
 }
 
-void FillGradient(QPainter& painter, const UiRect& rect, std::uint32_t top, std::uint32_t bottom) {
-    if (rect.IsEmpty()) return;
+QBrush BackgroundBrush(const UiRect& rect, std::uint32_t top, std::uint32_t bottom) {
+    if (bottom == 0) return (top >> 24) == 0 ? QBrush() : QBrush(ArgbColor(top));
     QLinearGradient gradient(0, rect.top, 0, rect.bottom - 1);
     gradient.setColorAt(0, ArgbColor(top));
     gradient.setColorAt(1, ArgbColor(bottom));
-    painter.fillRect(ToQRect(rect), gradient);
+    return QBrush(gradient);
 }
 
 bool DrawImageInto(QPainter& painter, CPaintManagerUI& manager, ImageSlot& slot, const UiRect& target) {

@@ -3,6 +3,7 @@
 // images from the skin (whole, or a sprite cell placed by dest), and text.
 #include <cstdint>
 
+#include <QBrush>
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -58,8 +59,8 @@ struct ImageSlot {
 };
 
 void FillRect(QPainter& painter, const UiRect& rect, std::uint32_t argb);
-// Vertical gradient, top colour first.
-void FillGradient(QPainter& painter, const UiRect& rect, std::uint32_t top, std::uint32_t bottom);
+// A background over rect: the colour, or a vertical gradient to bottom when that is set.
+QBrush BackgroundBrush(const UiRect& rect, std::uint32_t top, std::uint32_t bottom);
 // Returns false when the slot names no image or the skin lacks it; nothing is drawn then.
 bool DrawImage(QPainter& painter, CPaintManagerUI& manager, ImageSlot& slot, const UiRect& controlRect);
 // Draws the slot's image stretched over target, from the source cell or the whole picture.

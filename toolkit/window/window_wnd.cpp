@@ -1,7 +1,5 @@
 #include "toolkit/window/window_wnd.h"
 
-#include <QApplication>
-#include <QBitmap>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
@@ -11,6 +9,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 #include <unordered_map>
 
 #include "toolkit/core/render.h"
