@@ -10,13 +10,6 @@
 namespace quillon {
 namespace {
 
-// A path that does not fit is refused, never cut: a cut path names another file.
-bool CopyIntoField(char16_t (&field)[CONVERSION_PATH_CAPACITY], std::u16string_view text) {
-    if (text.size() >= CONVERSION_PATH_CAPACITY) return false;
-    std::fill(std::copy(text.begin(), text.end(), field), std::end(field), u'\0');
-    return true;
-}
-
 std::u16string PercentText(std::intptr_t permille) {
     char text[32];
     const int length = std::snprintf(text, sizeof text, "%2.1f%%", double(permille) / 10.0);
@@ -57,7 +50,7 @@ void ConversionScheduler::StartNextJob() {
         if (record->status != JOB_WAITING) continue;
         const std::u16string_view input = PathOf(*record);
         const std::u16string output = OutputPathFor(input, outputFolder_.GetText());
-        if (!CopyIntoField(control_.inputPath, input) || !CopyIntoField(control_.outputPath, output)) {
+        if (!SetConversionPath(control_.inputPath, input) || !SetConversionPath(control_.outputPath, output)) {
             jobs_.SetStatus(row, JOB_FAILED);
             continue;
         }
