@@ -178,6 +178,30 @@ TEST_F(Rendering, ListRowsAlternateAndShowTheCallbackTexts) {
     list->SetTextCallback(nullptr);
 }
 
+TEST_F(Rendering, ListHeaderCellsShowTheirStateImagesAndSeparators) {
+    CPaintManagerUI& manager = Open(u"skin.xml");
+    auto* list = static_cast<CListUI*>(manager.FindControl(u"bhd_list"));
+    CControlUI* status = list->GetHeader()->GetItemAt(1);
+    const UiRect cell = status->GetPos();
+    const QColor line(0xC6, 0xCF, 0xD8);
+    const QColor red(0xCC, 0x00, 0x00);
+    QImage shot = Shot();
+    EXPECT_TRUE(Near(shot.pixelColor(cell.left + 10, cell.top), line)) << "the header background's top line";
+    EXPECT_TRUE(Near(shot.pixelColor(cell.right - 1, cell.top + 10), line)) << "the separator at the right edge";
+    testing::HoverControl(*window, *status);
+    shot = Shot();
+    EXPECT_TRUE(Near(shot.pixelColor(cell.left + 10, cell.top), red)) << "hot: the red top line";
+    EXPECT_TRUE(Near(shot.pixelColor(cell.left + 10, cell.bottom - 1), line)) << "hot keeps the bottom line";
+    testing::PressMouse(*window, testing::CentreOf(*status));
+    shot = Shot();
+    EXPECT_TRUE(Near(shot.pixelColor(cell.left + 10, cell.top), red));
+    EXPECT_FALSE(Near(shot.pixelColor(cell.left + 10, cell.bottom - 1), line)) << "pushed has no bottom line";
+    testing::ReleaseMouse(*window, testing::CentreOf(*status));
+    // The other column stays as it was.
+    const UiRect first = list->GetHeader()->GetItemAt(0)->GetPos();
+    EXPECT_TRUE(Near(Shot().pixelColor(first.left + 10, first.top), line));
+}
+
 TEST_F(Rendering, AboutWindowBands) {
     Open(u"about.xml");
     const QImage shot = Shot();

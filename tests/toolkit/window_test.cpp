@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
@@ -298,6 +299,48 @@ TEST_F(Window, TheWindowSystemsCloseButtonAsksBySystemCommand) {
     EXPECT_EQ(commands, std::vector<WPARAM>{SC_CLOSE});
     EXPECT_TRUE(window.IsWindowVisible());
     window.DestroyWindow();
+}
+
+TEST_F(Window, SetIconGivesTheWindowItsIcon) {
+    RecordingWindow window;
+    window.Create(NO_WINDOW, u"x", 0, 0);
+    window.SetIcon({});
+    EXPECT_TRUE(window.GetWidget()->windowIcon().isNull()) << "bytes that are no picture change nothing";
+    testing::UseBuiltInSkin();
+    const auto png = CPaintManagerUI::LoadResource(u"icon.png");
+    ASSERT_TRUE(png.has_value());
+    window.SetIcon(*png);
+    EXPECT_FALSE(window.GetWidget()->windowIcon().isNull());
+    EXPECT_EQ(window.GetWidget()->windowIcon().availableSizes().value(0), QSize(48, 48));
+    window.DestroyWindow();
+}
+
+TEST_F(Window, DoubleClicksArriveOnlyForClassesThatAskForThem) {
+    struct Case {
+        std::uint32_t classStyle;
+        int doubleClicks;
+        int presses;
+    };
+    for (const Case c : {Case{CS_DBLCLKS, 1, 1}, Case{0, 0, 2}}) {
+        struct StyledWindow : RecordingWindow {
+            std::uint32_t style = 0;
+            std::uint32_t GetClassStyle() const override { return style; }
+        } window;
+        window.style = c.classStyle;
+        window.Create(NO_WINDOW, u"x", 0, 0);
+        QWidget* widget = window.GetWidget();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        }
+        EXPECT_EQ(window.Count(WM_LBUTTONDBLCLK), c.doubleClicks);
+        EXPECT_EQ(window.Count(WM_LBUTTONDOWN), c.presses);
+        EXPECT_EQ(window.Count(WM_LBUTTONUP), 2);
+        window.DestroyWindow();
+    }
 }
 
 TEST_F(Window, CenterWindowCentresOnTheScreen) {
