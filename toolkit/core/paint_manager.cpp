@@ -112,6 +112,7 @@ CControlUI* CPaintManagerUI::FindControl(std::u16string_view name) const {
 
 CControlUI* CPaintManagerUI::FindControl(UiPoint point) const {
     if (!m_root) return nullptr;
+    // A change not painted yet (a control shown or hidden) must not leave the hit test on old positions.
     const_cast<CPaintManagerUI*>(this)->UpdateLayout();
     return m_root->FindControlAt(point);
 }

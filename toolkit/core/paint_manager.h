@@ -68,7 +68,9 @@ public:
     void RemoveNotifier(INotifyUI* notifier);
     void SendNotify(CControlUI* sender, std::u16string_view type, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // By layout name, compared exactly.
     CControlUI* FindControl(std::u16string_view name) const;
+    // The topmost visible, mouse-enabled control under a client point, or null.
     CControlUI* FindControl(UiPoint point) const;
 
     // Window attributes of the layout.
