@@ -44,7 +44,7 @@ void ConversionScheduler::ChooseOutputFolder() {
 
 void ConversionScheduler::StartNextJob() {
     // There is one ConversionControl: a second worker would read it while it changes.
-    if (workerRunning_) return;
+    if (workerRunning_ || shutDown_) return;
     for (int row = 0; row < jobs_.GetCount(); ++row) {
         JobRecord* record = jobs_.RecordAt(row);
         if (record->status != JOB_WAITING) continue;
@@ -72,6 +72,11 @@ void ConversionScheduler::Pause() {
 }
 
 void ConversionScheduler::Stop() { control_.state.store(CONVERSION_STOP); }
+
+void ConversionScheduler::Shutdown() {
+    shutDown_ = true;
+    Stop();
+}
 
 void ConversionScheduler::OnWorkerNotify(std::uintptr_t kind, std::intptr_t value) {
     if (kind == NOTIFY_PROGRESS) OnProgress(value);

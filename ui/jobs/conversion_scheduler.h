@@ -34,6 +34,8 @@ public:
     // Swaps running and paused; a stop stays a stop.
     void Pause();
     void Stop();
+    // Stops the running job and starts no other: the program is ending.
+    void Shutdown();
     // NOTIFY_PROGRESS and NOTIFY_JOB_END; other kinds are not the scheduler's.
     void OnWorkerNotify(std::uintptr_t kind, std::intptr_t value);
 
@@ -56,6 +58,7 @@ private:
     // Tracked by its record, not its row index: rows above it may be deleted.
     const JobRecord* runningJob_ = nullptr;
     bool workerRunning_ = false;
+    bool shutDown_ = false;
 };
 
 }  // namespace quillon

@@ -1,0 +1,16 @@
+#include "ui/main/job_controls.h"
+
+namespace quillon {
+
+std::uintptr_t ListControlView::GetRowTag(int row) const {
+    const CControlUI* item = list_.GetItemAt(row);
+    return item ? item->GetTag() : 0;
+}
+
+void ListControlView::AddRow(std::uintptr_t tag) {
+    auto* row = new CListTextElementUI;
+    row->SetTag(tag);
+    list_.Add(row);
+}
+
+}  // namespace quillon
