@@ -8,32 +8,25 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "tests/toolkit/support/layout_window_test.h"
 #include "tests/toolkit/support/toolkit_test_support.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
 namespace {
 
-class FrameWindow : public ::testing::Test {
+class FrameWindow : public testing::LayoutWindowTest {
 protected:
-    void SetUp() override { testing::UseBuiltInSkin(); }
-    void TearDown() override {
-        if (window) window->DestroyWindow();
-        window.reset();
-        testing::FlushDeletes();
-    }
     CPaintManagerUI& Open(std::u16string layout, FrameKind kind) {
-        window = std::make_unique<LayoutWindow>(std::move(layout), kind);
-        window->Create(NO_WINDOW, u"test", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 0, 600, 400);
+        CPaintManagerUI& manager = OpenWindow(std::move(layout), WS_VISIBLE | WS_OVERLAPPEDWINDOW, kind);
         window->MoveWindow(20, 30);
         window->ShowWindow();
-        return window->PaintManager();
+        return manager;
     }
     LRESULT HitTest(UiPoint client) {
         const UiPoint screen = window->ClientToScreen(client);
         return window->SendMessage(WM_NCHITTEST, 0, MakePointParam(screen.x, screen.y));
     }
-    std::unique_ptr<LayoutWindow> window;
 };
 
 TEST_F(FrameWindow, CreationLeavesABorderlessWindowOfTheLayoutsSize) {

@@ -7,25 +7,19 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "tests/toolkit/support/layout_window_test.h"
 #include "tests/toolkit/support/toolkit_test_support.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
 namespace {
 
-class Input : public ::testing::Test {
+class Input : public testing::LayoutWindowTest {
 protected:
-    void SetUp() override { testing::UseBuiltInSkin(); }
-    void TearDown() override {
-        if (window) window->DestroyWindow();
-        window.reset();
-        testing::FlushDeletes();
-    }
     CPaintManagerUI& Open(std::u16string layout) {
-        window = std::make_unique<LayoutWindow>(std::move(layout));
-        window->Create(NO_WINDOW, u"test", WS_OVERLAPPEDWINDOW, 0, 0, 0, 600, 400);
+        CPaintManagerUI& manager = OpenWindow(std::move(layout), WS_OVERLAPPEDWINDOW);
         window->ShowWindow();
-        return window->PaintManager();
+        return manager;
     }
     std::vector<LayoutWindow::Received> Clicks() const {
         std::vector<LayoutWindow::Received> clicks;
@@ -34,7 +28,6 @@ protected:
         }
         return clicks;
     }
-    std::unique_ptr<LayoutWindow> window;
 };
 
 TEST_F(Input, EveryButtonOfTheMainWindowClicksAsItself) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "tests/toolkit/support/layout_window_test.h"
 #include "tests/toolkit/support/toolkit_test_support.h"
 #include "ui/frame/layout_window.h"
 
@@ -12,21 +13,10 @@ namespace {
 
 using testing::Near;
 
-class Rendering : public ::testing::Test {
+class Rendering : public testing::LayoutWindowTest {
 protected:
-    void SetUp() override { testing::UseBuiltInSkin(); }
-    void TearDown() override {
-        if (window) window->DestroyWindow();
-        window.reset();
-        testing::FlushDeletes();
-    }
-    CPaintManagerUI& Open(std::u16string layout) {
-        window = std::make_unique<LayoutWindow>(std::move(layout));
-        window->Create(NO_WINDOW, u"test", WS_OVERLAPPEDWINDOW, 0, 0, 0, 600, 400);
-        return window->PaintManager();
-    }
+    CPaintManagerUI& Open(std::u16string layout) { return OpenWindow(std::move(layout), WS_OVERLAPPEDWINDOW); }
     QImage Shot() { return RenderWindow(*window); }
-    std::unique_ptr<LayoutWindow> window;
 };
 
 QImage SkinImage(std::u16string_view name) {

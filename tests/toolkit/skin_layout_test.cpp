@@ -3,28 +3,21 @@
 // controls that the code and the frame rely on end up.
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/support/layout_window_test.h"
 #include "tests/toolkit/support/toolkit_test_support.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
 namespace {
 
-class SkinLayout : public ::testing::Test {
+class SkinLayout : public testing::LayoutWindowTest {
 protected:
-    void SetUp() override { testing::UseBuiltInSkin(); }
-    void TearDown() override {
-        if (window) window->DestroyWindow();
-        window.reset();
-        testing::FlushDeletes();
-    }
     CPaintManagerUI& Open(std::u16string layout) {
-        window = std::make_unique<LayoutWindow>(std::move(layout));
-        window->Create(NO_WINDOW, u"test", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 0, 600, 400);
+        OpenWindow(std::move(layout), WS_VISIBLE | WS_OVERLAPPEDWINDOW);
         EXPECT_TRUE(window->IsBuilt());
         window->PaintManager().UpdateLayout();
         return window->PaintManager();
     }
-    std::unique_ptr<LayoutWindow> window;
 };
 
 struct Named {
