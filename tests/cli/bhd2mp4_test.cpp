@@ -1,6 +1,13 @@
 // Runs the bhd2mp4 binary as a user would.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
@@ -22,12 +29,13 @@ CliRun Bhd2mp4(const std::string& arguments) {
     return run;
 }
 
-fs::path WriteRecording(const fs::path& folder, const std::string& name) {
+fs::path WriteRecording(const fs::path& folder, const std::string& name, std::size_t seconds = 1) {
     static const auto video = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
     static const auto audio = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac");
     fixtures::RecordingOptions options;
-    options.videoFrames = 25;
-    options.audioSeconds = 1;
+    options.videoFrames = 25 * seconds;
+    options.audioSeconds = double(seconds);
+    options.framesPerBlock = 1;
     fixtures::WriteFileBytes(folder / name, fixtures::BuildRecording(video, audio, options).file);
     return folder / name;
 }
@@ -106,6 +114,39 @@ TEST(Bhd2mp4, ABrokenFileFailsWithItsReasonWhileTheOthersConvert) {
     EXPECT_TRUE(IsPlayableMp4(folder / "good.bhd.mp4"));
     // Nothing but the two inputs and the one good output is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+}
+
+TEST(Bhd2mp4, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
+    const fs::path folder = testing::MakeTempFolder("cli");
+    const fs::path input = WriteRecording(folder, "long.bhd", 60);
+    const fs::path output = folder / "long.mp4";
+    const fs::path partial = output.string() + ".part";
+    const std::string program = QUILLON_BHD2MP4, in = input.string(), out = output.string();
+    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(in.c_str()), const_cast<char*>("-o"),
+                               const_cast<char*>(out.c_str()), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+    // Freeze the job once its first megabyte of samples is written, so the interrupt lands mid-job.
+    const auto written = [&] {
+        std::error_code ignored;
+        return fs::file_size(partial, ignored) >= (1u << 20) && fs::file_size(partial, ignored) != std::uintmax_t(-1);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!written() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    kill(child, SIGSTOP);
+    const bool caughtMidJob = fs::exists(partial);
+    kill(child, SIGINT);
+    kill(child, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_FALSE(fs::exists(partial));
+    ASSERT_TRUE(IsPlayableMp4(output));
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
+    EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
 }
 
 }  // namespace
