@@ -16,6 +16,8 @@ public:
     void OnFinalMessage(WindowHandle window) override;
     void Notify(TNotifyUI& msg) override;
 
+    CPaintManagerUI& PaintManager() { return paintManager; }
+
 private:
     LRESULT OnCreate();
 
