@@ -210,6 +210,25 @@ TEST_F(SchedulerTest, TheLastJobEndingDoneOrFailedEndsTheList) {
     }
 }
 
+// The program is ending: a job that finishes or fails just as it is stopped starts no other.
+struct SchedulerShutdownTest : SchedulerTest, ::testing::WithParamInterface<std::intptr_t> {};
+
+TEST_P(SchedulerShutdownTest, AfterShutdownNoJobStartsWhateverTheOutcome) {
+    AddJobs({u"D:\\a.bhd", u"D:\\b.bhd"});
+    scheduler.StartNextJob();
+    scheduler.Shutdown();
+    EXPECT_EQ(control.state.load(), CONVERSION_STOP);
+    EndJob(GetParam());
+    EXPECT_FALSE(scheduler.IsWorkerRunning());
+    scheduler.StartNextJob();
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(jobs.RecordAt(1)->status, JOB_WAITING);
+    EXPECT_TRUE(dialogs.messageBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SchedulerShutdownTest,
+                         ::testing::Values(JOB_OUTCOME_FINISHED, JOB_OUTCOME_STOPPED, JOB_OUTCOME_FAILED));
+
 TEST_F(SchedulerTest, AnEndWithoutARunningWorkerChangesNothing) {
     AddJobs({u"D:\\a.bhd"});
     jobs.SetStatus(0, JOB_CONVERTING);
