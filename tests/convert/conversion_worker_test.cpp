@@ -50,6 +50,24 @@ TEST(ConversionWorker, ThreeBlocksPostThirdsThenTheEnd) {
     EXPECT_FALSE(fs::exists(StagedOutput::TemporaryPathFor(job.output)));
 }
 
+TEST(ConversionWorker, MovieTimescaleIs90000AndTheObjectDescriptorNamesBothProfiles) {
+    const Job job = WriteInput(MakeSmallRecording(3));
+    WorkerHarness harness;
+    harness.SetPaths(job.input, job.output);
+    ASSERT_EQ(harness.RunHere(), 0);
+    const std::string trace = fixtures::RunCommand(std::string(QUILLON_FFPROBE) + " -v trace " +
+                                                   fixtures::ShellQuote(job.output.string()) + " 2>&1");
+    EXPECT_NE(trace.find("type:'mvhd' parent:'moov'"), std::string::npos);
+    EXPECT_NE(trace.find("time scale = 90000"), std::string::npos);
+    EXPECT_NE(trace.find("type:'iods' parent:'moov'"), std::string::npos);
+    // The initial object descriptor: audio profile 2, visual profile 0x7F.
+    const Bytes mp4 = fixtures::ReadFileBytes(job.output);
+    const std::size_t iods = FindCode(mp4, "iods") - 4;
+    ASSERT_LT(iods + 23, mp4.size());
+    EXPECT_EQ(mp4[iods + 21], 2);
+    EXPECT_EQ(mp4[iods + 22], 0x7F);
+}
+
 TEST(ConversionWorker, NoBlocksGiveTracksWithoutSamplesAndNoProgress) {
     const Job job = WriteInput(MakeSmallRecording(0));
     WorkerHarness harness;
