@@ -72,21 +72,16 @@ std::uint32_t CButtonUI::CurrentTextColor() const {
 void CButtonUI::PaintStatusImage(QPainter& painter) {
     if (!m_manager) return;
     if (!IsEnabled() && DrawImage(painter, *m_manager, m_disabledImage, m_rcItem)) return;
-    if ((m_buttonState & UISTATE_PUSHED) && DrawImage(painter, *m_manager, m_pushedImage, m_rcItem)) return;
-    if ((m_buttonState & (UISTATE_HOT | UISTATE_PUSHED)) && DrawImage(painter, *m_manager, m_hotImage, m_rcItem)) {
+    if ((m_buttonState & UISTATE_PUSHED) && DrawImage(painter, *m_manager, m_images.pushed, m_rcItem)) return;
+    if ((m_buttonState & (UISTATE_HOT | UISTATE_PUSHED)) && DrawImage(painter, *m_manager, m_images.hot, m_rcItem)) {
         return;
     }
-    DrawImage(painter, *m_manager, m_normalImage, m_rcItem);
+    DrawImage(painter, *m_manager, m_images.normal, m_rcItem);
 }
 
 void CButtonUI::SetAttribute(std::u16string_view name, std::u16string_view value) {
-    if (name == u"normalimage") {
-        m_normalImage.Set(value);
-    } else if (name == u"hotimage") {
-        m_hotImage.Set(value);
-    } else if (name == u"pushedimage") {
-        m_pushedImage.Set(value);
-    } else if (name == u"disabledimage") {
+    if (m_images.SetAttribute(name, value)) return;
+    if (name == u"disabledimage") {
         m_disabledImage.Set(value);
     } else if (name == u"hottextcolor") {
         m_hotTextColor = ParseColor(value);

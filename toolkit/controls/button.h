@@ -2,6 +2,7 @@
 // A label that reacts to the mouse: hot while the mouse is over it, pushed
 // while pressed, and a "click" notification when released over it.
 #include "toolkit/controls/label.h"
+#include "toolkit/controls/state_images.h"
 
 namespace quillon {
 
@@ -32,9 +33,7 @@ private:
     std::uint32_t m_buttonState = 0;
     std::uint32_t m_hotTextColor = 0;
     std::uint32_t m_pushedTextColor = 0;
-    ImageSlot m_normalImage;
-    ImageSlot m_hotImage;
-    ImageSlot m_pushedImage;
+    StateImages m_images;
     ImageSlot m_disabledImage;
 };
 

@@ -41,9 +41,9 @@ void CListHeaderItemUI::DoEvent(TEventUI& event) {
 void CListHeaderItemUI::PaintStatusImage(QPainter& painter) {
     if (!m_manager) return;
     bool drawn = false;
-    if (m_buttonState & UISTATE_PUSHED) drawn = DrawImage(painter, *m_manager, m_pushedImage, m_rcItem);
-    if (!drawn && (m_buttonState & UISTATE_HOT)) drawn = DrawImage(painter, *m_manager, m_hotImage, m_rcItem);
-    if (!drawn) DrawImage(painter, *m_manager, m_normalImage, m_rcItem);
+    if (m_buttonState & UISTATE_PUSHED) drawn = DrawImage(painter, *m_manager, m_images.pushed, m_rcItem);
+    if (!drawn && (m_buttonState & UISTATE_HOT)) drawn = DrawImage(painter, *m_manager, m_images.hot, m_rcItem);
+    if (!drawn) DrawImage(painter, *m_manager, m_images.normal, m_rcItem);
     if (m_sepWidth > 0) {
         const UiRect sep{m_rcItem.right - m_sepWidth, m_rcItem.top, m_rcItem.right, m_rcItem.bottom};
         DrawImageInto(painter, *m_manager, m_sepImage, sep);
@@ -55,13 +55,8 @@ void CListHeaderItemUI::PaintText(QPainter& painter) {
 }
 
 void CListHeaderItemUI::SetAttribute(std::u16string_view name, std::u16string_view value) {
-    if (name == u"normalimage") {
-        m_normalImage.Set(value);
-    } else if (name == u"hotimage") {
-        m_hotImage.Set(value);
-    } else if (name == u"pushedimage") {
-        m_pushedImage.Set(value);
-    } else if (name == u"sepimage") {
+    if (m_images.SetAttribute(name, value)) return;
+    if (name == u"sepimage") {
         m_sepImage.Set(value);
     } else if (name == u"sepwidth") {
         m_sepWidth = ParseInt(value);

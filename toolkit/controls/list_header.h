@@ -1,6 +1,7 @@
 #pragma once
 // The header of a list: a row of items whose widths are the list's columns.
 #include "toolkit/controls/layouts.h"
+#include "toolkit/controls/state_images.h"
 
 namespace quillon {
 
@@ -15,8 +16,8 @@ public:
     std::uint32_t GetButtonState() const { return m_buttonState; }
     int GetFont() const { return m_font; }
     int GetSepWidth() const { return m_sepWidth; }
-    const ImageDesc& GetHotImage() const { return m_hotImage.desc; }
-    const ImageDesc& GetPushedImage() const { return m_pushedImage.desc; }
+    const ImageDesc& GetHotImage() const { return m_images.hot.desc; }
+    const ImageDesc& GetPushedImage() const { return m_images.pushed.desc; }
     const ImageDesc& GetSepImage() const { return m_sepImage.desc; }
 
     void DoEvent(TEventUI& event) override;
@@ -34,9 +35,7 @@ private:
     int m_font = -1;
     std::uint32_t m_textStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
     int m_sepWidth = 0;
-    ImageSlot m_normalImage;
-    ImageSlot m_hotImage;
-    ImageSlot m_pushedImage;
+    StateImages m_images;
     ImageSlot m_sepImage;
 };
 
