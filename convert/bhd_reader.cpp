@@ -152,10 +152,11 @@ std::int32_t ReadVideoDescription(BhdStreamInfo& info, std::uint32_t trackIndex)
     track.width = ReadBe16(box + 48);
     track.height = ReadBe16(box + 50);
     const std::uint32_t configBoxSize = ReadBe32(box + 102);
-    if (configBoxSize < BOX_HEADER_SIZE || configBoxSize - BOX_HEADER_SIZE > size - VIDEO_CONFIG_OFFSET)
+    const std::uint32_t length = configBoxSize - BOX_HEADER_SIZE;
+    if (configBoxSize < BOX_HEADER_SIZE || length > size - VIDEO_CONFIG_OFFSET || length > BHD_CONFIG_CAPACITY)
         return Fail(info, BHD_BAD_CONFIG, TEXT_BAD_CONFIG);
-    track.configLength = configBoxSize - BOX_HEADER_SIZE;
-    std::memcpy(track.config, box + VIDEO_CONFIG_OFFSET, track.configLength);
+    track.configLength = length;
+    std::memcpy(track.config, box + VIDEO_CONFIG_OFFSET, length);
     return BHD_OK;
 }
 

@@ -112,6 +112,11 @@ const FailureCase FAILURE_CASES[] = {
     {"DescriptionSmallerThanItsFields", [] { Bytes f = MakeSmallRecording(1); PutBe32At(f, FindCode(f, "stsd") - 4, 100); return f; }, BHD_OK, BHD_BAD_DESCRIPTION, 0, u"bftk box 的样本描述不完整或大小错误"},
     {"DescriptionLargerThan2048", [] { Bytes f = MakeSmallRecording(1); PutBe32At(f, FindCode(f, "stsd") - 4, 2049); return f; }, BHD_OK, BHD_BAD_DESCRIPTION, 0, u"bftk box 的样本描述不完整或大小错误"},
     {"VideoConfigPastItsBox", [] { Bytes f = MakeSmallRecording(1); PutBe32At(f, FindCode(f, "avcC") - 4, 200); return f; }, BHD_OK, BHD_BAD_CONFIG, 0, u"编解码配置超出样本描述"},
+    {"VideoConfigLongerThanItsTable", [] {
+         // A 2048-byte description whose configuration (1938 bytes) lies inside it but exceeds 1024.
+         fixtures::TrackSpec video{"vide", 90000, 3600, 16, 16, 0, 0, Bytes(2048 - 110, 0x11)};
+         return fixtures::WriteBhd({video}, {}, {});
+     }, BHD_OK, BHD_BAD_CONFIG, 0, u"编解码配置超出样本描述"},
     {"VideoConfigSizeBelowHeader", [] { Bytes f = MakeSmallRecording(1); PutBe32At(f, FindCode(f, "avcC") - 4, 3); return f; }, BHD_OK, BHD_BAD_CONFIG, 0, u"编解码配置超出样本描述"},
     {"AudioConfigPastItsBox", [] { Bytes f = MakeSmallRecording(1); f[FindCode(f, "mp4a") - 20 + 85] = 3; return f; }, BHD_OK, BHD_BAD_CONFIG, 0, u"编解码配置超出样本描述"},
     {"TrackBitsAboveEight", [] { fixtures::BhdLayout l; l.trackBits = 2; Bytes f = MakeSmallRecording(1, l); PutLe32At(f, FindCode(f, "spix") + 8, 9); return f; }, BHD_OK, BHD_OK, BHD_BAD_TRACK_BITS, u"spix 轨道位数超过 8"},
