@@ -4,43 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "platform/utf.h"
+#include "tests/notice/loopback_http_server.h"
 #include "tests/toolkit/support/toolkit_test_support.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
 namespace {
 
-// Answers every request with one fixed reply and remembers the paths asked for.
+// Answers every request with one page, and remembers the paths asked for.
 class PageServer {
 public:
-    explicit PageServer(QByteArray body) : m_body(std::move(body)) {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    paths << QString::fromLatin1(request.split(' ').value(1));
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                                  QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    std::u16string Url(const QString& path) const {
-        return (QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()) + path).toStdU16String();
-    }
-    QStringList paths;
+    explicit PageServer(std::string body)
+        : m_server([page = test::HttpReply(200, body, "Content-Type: text/html; charset=utf-8\r\n")](const std::string&) {
+              return page;
+          }) {}
+    std::u16string Url(std::string_view path) const { return Utf8ToUtf16(m_server.Url(path)); }
+    std::vector<std::string> Paths() const { return m_server.Targets(); }
 
 private:
-    QTcpServer m_server;
-    QByteArray m_body;
+    test::LoopbackHttpServer m_server;
 };
 
 // Stands in for the system browser.
@@ -82,7 +68,7 @@ protected:
 TEST_F(WebBrowser, FetchesTheHomePageAndShowsItsTextOnly) {
     PageServer server("<html><body><p>Hello \xE9\x9B\xBE\xE6\xB8\xAF</p><img src=\"/img.png\">"
                       "<a href=\"/next.html\">next</a></body></html>");
-    CWebBrowserUI* browser = Open(server.Url(QStringLiteral("/quillon/ad.html")));
+    CWebBrowserUI* browser = Open(server.Url("/quillon/ad.html"));
     ASSERT_NE(browser, nullptr);
     ASSERT_NE(browser->GetView(), nullptr);
     EXPECT_EQ(browser->GetView()->geometry(), QRect(0, 0, 400, 300));
@@ -90,20 +76,20 @@ TEST_F(WebBrowser, FetchesTheHomePageAndShowsItsTextOnly) {
     EXPECT_TRUE(browser->GetView()->toPlainText().contains(QStringLiteral("Hello 雾港")));
     testing::PumpEvents(100);
     // Nothing that the page names is loaded.
-    EXPECT_EQ(server.paths, QStringList{QStringLiteral("/quillon/ad.html")});
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/quillon/ad.html"});
 }
 
 TEST_F(WebBrowser, FollowedWebLinksOpenInTheSystemBrowserAndNothingElseDoes) {
     PageServer server("<p>page</p>");
     LinkCatcher catcher;
-    CWebBrowserUI* browser = Open(server.Url(QStringLiteral("/quillon/ad.html")));
+    CWebBrowserUI* browser = Open(server.Url("/quillon/ad.html"));
     ASSERT_TRUE(testing::WaitUntil([&] { return !browser->GetView()->toPlainText().isEmpty(); }));
     QTextBrowser* view = browser->GetView();
     for (const char* link : {"/next.html", "https://example.org/a", "ftp://example.org/f", "file:///etc/passwd",
                              "javascript:alert(1)"}) {
         emit view->anchorClicked(QUrl(QString::fromLatin1(link)));
     }
-    const QList<QUrl> expected{QUrl(QString::fromStdU16String(server.Url(QStringLiteral("/next.html")))),
+    const QList<QUrl> expected{QUrl(QString::fromStdU16String(server.Url("/next.html"))),
                                QUrl(QStringLiteral("https://example.org/a"))};
     EXPECT_EQ(catcher.opened, expected);
     // The view itself never navigates away.
@@ -111,22 +97,16 @@ TEST_F(WebBrowser, FollowedWebLinksOpenInTheSystemBrowserAndNothingElseDoes) {
 }
 
 TEST_F(WebBrowser, APageThatCannotBeHadLeavesTheViewEmpty) {
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        closedPort = probe.serverPort();
-    }
-    CWebBrowserUI* browser = Open(u"http://127.0.0.1:" + QString::number(closedPort).toStdU16String() + u"/ad.html");
+    CWebBrowserUI* browser = Open(Utf8ToUtf16("http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/ad.html"));
     testing::PumpEvents(300);
     EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty());
 }
 
 TEST_F(WebBrowser, OnlyWebPagesAreFetchedAndOnlyWhenAsked) {
     PageServer server("<p>page</p>");
-    CWebBrowserUI* browser = Open(server.Url(QStringLiteral("/ad.html")), false);
+    CWebBrowserUI* browser = Open(server.Url("/ad.html"), false);
     testing::PumpEvents(100);
-    EXPECT_TRUE(server.paths.isEmpty()) << "without autonavi nothing is fetched";
+    EXPECT_TRUE(server.Paths().empty()) << "without autonavi nothing is fetched";
     browser->Navigate2(u"file:///etc/hostname");
     testing::PumpEvents(100);
     EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty());
@@ -135,9 +115,9 @@ TEST_F(WebBrowser, OnlyWebPagesAreFetchedAndOnlyWhenAsked) {
 }
 
 TEST_F(WebBrowser, AnOversizedPageIsNotShown) {
-    PageServer server(QByteArray("<p>big</p>") + QByteArray(3 << 20, ' '));
-    CWebBrowserUI* browser = Open(server.Url(QStringLiteral("/ad.html")));
-    ASSERT_TRUE(testing::WaitUntil([&] { return !server.paths.isEmpty(); }));
+    PageServer server("<p>big</p>" + std::string(3 << 20, ' '));
+    CWebBrowserUI* browser = Open(server.Url("/ad.html"));
+    ASSERT_TRUE(testing::WaitUntil([&] { return !server.Paths().empty(); }));
     testing::PumpEvents(500);
     EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty());
 }
