@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libgtest-dev googletest
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libzip-dev
