@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-noto-cjk xvfb xauth x11-utils imagemagick
   time bc
+  help2man man-db desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream
+  dpkg-dev fakeroot file lintian
 )
 
 missing=()
