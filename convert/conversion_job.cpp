@@ -4,18 +4,21 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
 
-
 #include "convert/bhd_reader.h"
 #include "convert/byte_order.h"
 #include "convert/h264.h"
-#include "convert/mp4_writer.h"
+#include "convert/input_window.h"
+#include "convert/mp4/mp4_writer.h"
+#include "convert/sample_queue.h"
 #include "convert/staged_output.h"
 #include "convert/video_track_copier.h"
 #include "platform/file_io.h"
+#include "platform/file_ranges.h"
 #include "platform/message_post.h"
 #include "platform/utf.h"
 
@@ -38,9 +41,8 @@ std::optional<std::filesystem::path> TerminatedPath(const char16_t (&field)[CONV
 }
 
 struct AudioTrackState {
-    int mp4Track = -1;
+    std::optional<std::size_t> mp4Track;
     std::uint32_t frameDuration = 0;  // in 1/sampleRate
-    std::int64_t nextPts = 0;
 };
 
 class ConversionJob {
@@ -54,26 +56,31 @@ private:
         return false;
     }
     bool OpenAndParse();
+    bool CreateOutput();
     bool AddTracks();
     bool AddVideoTrack(std::uint32_t t);
     bool AddAudioTrack(std::uint32_t t);
     bool CopyBlock(std::uint32_t block);
-    bool WriteSample(std::uint32_t t, const std::uint8_t* data, std::uint32_t size, std::uint32_t block);
-    bool FinishVideo();
+    bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint32_t block);
+    bool Finish();
     // False when the job was stopped while paused or running.
     bool WaitWhilePaused() const;
+    ConversionReport RunSteps();
 
     const ConversionControl& control_;
     ConversionReport report_;
     FilePtr input_;
+    int inputFd_ = -1;
+    std::uint64_t inputSize_ = 0;
     BhdStreamInfo info_;
     std::filesystem::path inputPath_;
     std::filesystem::path outputPath_;
     std::unique_ptr<StagedOutput> staged_;
-    std::unique_ptr<Mp4Writer> writer_;
+    std::optional<mp4::Mp4Writer> writer_;
+    std::optional<SampleQueue> queue_;
+    std::optional<InputWindow> window_;
     std::optional<VideoTrackCopier> video_[BHD_MAX_TRACKS];
     AudioTrackState audio_[BHD_MAX_TRACKS];
-    std::unique_ptr<std::uint8_t[]> payload_;
     std::uint8_t entries_[ENTRY_TABLE_CAPACITY];
 };
 
@@ -91,92 +98,106 @@ bool ConversionJob::OpenAndParse() {
     if (result == BHD_OK) result = ReadTracks(info_);
     if (result == BHD_OK) result = ReadIndex(info_);
     if (result != BHD_OK) return Fail(info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording");
+    inputFd_ = DescriptorOf(input_.get());
+    const std::int64_t size = FileSize(input_.get());
+    if (size < 0) return Fail(std::string("cannot read the input: ") + std::strerror(errno));
+    inputSize_ = std::uint64_t(size);
 
     std::error_code code;
     if (std::filesystem::equivalent(inputPath_, outputPath_, code)) return Fail("the output would replace the input");
     return true;
 }
 
+bool ConversionJob::CreateOutput() {
+    staged_ = StagedOutput::Create(outputPath_, report_.failure);
+    if (!staged_) return false;
+    writer_.emplace(staged_->Descriptor(), inputFd_);
+    queue_.emplace(*writer_);
+    window_.emplace(inputFd_);
+    return true;
+}
+
 bool ConversionJob::AddVideoTrack(std::uint32_t t) {
     const BhdTrackInfo& track = info_.tracks[t];
     std::vector<std::uint8_t> avcC;
-    const bool usable = BuildAvcDecoderConfig(track.config, track.configLength, avcC) && track.width > 0 &&
-                        track.height > 0 && track.timescale > 0 &&
-                        std::uint64_t(track.sampleDuration) * OUTPUT_TIMESCALE / track.timescale > 0;
-    const int mp4Track = usable ? writer_->AddH264Track(avcC, track.width, track.height) : -1;
-    if (mp4Track < 0) {
+    const std::uint32_t frameDuration = VideoTrackCopier::FrameDuration(track.sampleDuration, track.timescale);
+    if (!BuildAvcDecoderConfig(track.config, track.configLength, avcC) || track.width == 0 || track.height == 0 ||
+        frameDuration == 0) {
         Diagnose("add video track failed.\n");
         return Fail("video track " + std::to_string(t) + " has an unusable description");
     }
+    const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(avcC), track.width, track.height);
     video_[t].emplace(mp4Track, track.sampleDuration, track.timescale);
     return true;
 }
 
 bool ConversionJob::AddAudioTrack(std::uint32_t t) {
     const BhdTrackInfo& track = info_.tracks[t];
-    const bool usable = track.sampleRate > 0 && track.sampleDuration > 0 && track.sampleDuration <= INT32_MAX;
-    const int mp4Track = usable ? writer_->AddAacTrack(track.config, track.configLength, int(track.sampleRate),
-                                                       int(track.sampleDuration))
-                                : -1;
-    if (mp4Track < 0) {
+    if (track.sampleRate == 0 || track.sampleDuration == 0) {
         Diagnose("add audio track failed.\n");
         return Fail("audio track " + std::to_string(t) + " has an unusable description");
     }
     if (track.configLength < 2) Diagnose("MP4SetTrackESConfiguration call failed.\n");
-    audio_[t] = {mp4Track, track.sampleDuration, 0};
+    audio_[t].mp4Track = writer_->AddAudioTrack(t + 1, {track.config, track.config + track.configLength}, track.sampleRate);
+    audio_[t].frameDuration = track.sampleDuration;
     return true;
 }
 
 bool ConversionJob::AddTracks() {
-    // Tracks are made per record, so the MP4 track of a record is looked up, never assumed.
+    // MP4 track ids follow the records: record t is track t + 1.
     for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
         const BhdTrackKind kind = info_.tracks[t].kind;
         if (kind == BHD_TRACK_VIDEO && !AddVideoTrack(t)) return false;
         if (kind == BHD_TRACK_AUDIO && !AddAudioTrack(t)) return false;
     }
-    return writer_->WriteHeader(report_.failure);
+    return writer_->Start(report_.failure);
 }
 
-bool ConversionJob::WriteSample(std::uint32_t t, const std::uint8_t* data, std::uint32_t size, std::uint32_t block) {
+bool ConversionJob::CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint32_t block) {
     if (t >= BHD_MAX_TRACKS) return true;  // names no record: read past
     if (video_[t]) {
-        if (video_[t]->AddPayload(data, size, *writer_, report_.failure)) return true;
+        if (video_[t]->AddPayload(payload, *window_, *queue_, report_.failure)) return true;
         return Fail("frame block " + std::to_string(block) + ": " + report_.failure);
     }
-    AudioTrackState& audio = audio_[t];
-    if (audio.mp4Track < 0) return true;
-    if (!writer_->WriteSample(audio.mp4Track, data, size, audio.nextPts, audio.frameDuration, true, report_.failure))
-        return false;
-    audio.nextPts += audio.frameDuration;
-    return true;
+    const AudioTrackState& audio = audio_[t];
+    if (!audio.mp4Track) return true;
+    return queue_->Add(*audio.mp4Track, payload, {audio.frameDuration, 0, true}, report_.failure);
 }
 
 bool ConversionJob::CopyBlock(std::uint32_t block) {
-    std::FILE* file = input_.get();
     const auto damaged = [&](const char* what) { return Fail("frame block " + std::to_string(block) + " " + what); };
+    const std::uint64_t blockOffset = info_.index[block].blockOffset;
     std::uint8_t header[BLOCK_HEADER_SIZE];
-    if (!SeekFile(file, info_.index[block].blockOffset) || std::fread(header, 1, sizeof header, file) != sizeof header)
+    if (ReadAt(inputFd_, blockOffset, header, sizeof header) != std::int64_t(sizeof header))
         return damaged("lies past the end of the file");
     const std::uint32_t entryCount = ReadLe32(header + 20);
     if (entryCount > MAX_SAMPLE_ENTRIES) return damaged("has too many samples");
-    if (std::fread(entries_, 3, entryCount, file) != entryCount) return damaged("is cut short");
-    if (!SeekFile(file, ReadLe32(header + 12))) return damaged("has a payload offset past the end of the file");
+    if (ReadAt(inputFd_, blockOffset + sizeof header, entries_, 3 * entryCount) != std::int64_t(3 * entryCount))
+        return damaged("is cut short");
+
+    const auto sizeOf = [&](std::uint32_t i) {
+        const std::uint8_t* entry = entries_ + 3 * i;
+        return entry[0] | (entry[1] << 8) | (std::uint32_t(entry[2] & 0x3F) << 16);
+    };
+    // The payloads follow one another from the payload offset.
+    std::uint64_t offset = ReadLe32(header + 12), end = offset;
+    for (std::uint32_t i = 0; i < entryCount; ++i) end += sizeOf(i);
+    if (end > inputSize_) return damaged("has a payload past the end of the file");
 
     const unsigned trackShift = 8 - info_.trackBits;
     for (std::uint32_t i = 0; i < entryCount; ++i) {
-        const std::uint8_t* entry = entries_ + 3 * i;
-        const std::uint32_t size = entry[0] | (entry[1] << 8) | (std::uint32_t(entry[2] & 0x3F) << 16);
-        const std::uint32_t t = trackShift >= 8 ? 0 : std::uint32_t(entry[2] >> trackShift);
-        if (std::fread(payload_.get(), 1, size, file) != size) return damaged("has a payload past the end of the file");
-        if (!WriteSample(t, payload_.get(), size, block)) return false;
+        const std::uint32_t t = trackShift >= 8 ? 0 : std::uint32_t(entries_[3 * i + 2] >> trackShift);
+        const mp4::InputRange payload{offset, sizeOf(i)};
+        if (!CopyPayload(t, payload, block)) return false;
+        offset += payload.size;
     }
     return true;
 }
 
-bool ConversionJob::FinishVideo() {
+bool ConversionJob::Finish() {
     for (auto& video : video_)
-        if (video && !video->Flush(*writer_, report_.failure)) return false;
-    return true;
+        if (video && !video->Flush(*queue_, report_.failure)) return false;
+    return writer_->Finish(report_.failure) && staged_->Commit(report_.failure);
 }
 
 bool ConversionJob::WaitWhilePaused() const {
@@ -188,13 +209,8 @@ bool ConversionJob::WaitWhilePaused() const {
     }
 }
 
-ConversionReport ConversionJob::Run() {
-    if (!OpenAndParse()) return report_;
-    staged_ = std::make_unique<StagedOutput>(outputPath_);
-    writer_ = Mp4Writer::Create(staged_->TemporaryPath(), report_.failure);
-    if (!writer_ || !AddTracks()) return report_;
-
-    payload_ = std::make_unique_for_overwrite<std::uint8_t[]>(SAMPLE_BUFFER_SIZE);
+ConversionReport ConversionJob::RunSteps() {
+    if (!OpenAndParse() || !CreateOutput() || !AddTracks()) return report_;
     bool stopped = false;
     for (std::uint32_t block = 0; block < info_.indexCount; ++block) {
         if (!WaitWhilePaused()) {
@@ -205,17 +221,32 @@ ConversionReport ConversionJob::Run() {
         const auto permille = std::int64_t(block + 1) * 1000 / info_.indexCount;
         PostWindowMessage(control_.notifyWindow, WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
     }
-    if (!FinishVideo() || !writer_->Close(report_.failure) || !staged_->Commit(report_.failure)) return report_;
+    if (!Finish()) return report_;
     report_.outcome = stopped ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
     return report_;
+}
+
+ConversionReport ConversionJob::Run() {
+    try {
+        return RunSteps();
+    } catch (const std::bad_alloc&) {
+        // The sample tables grow with the recording; a machine without the memory for them fails the job.
+        report_.outcome = JOB_OUTCOME_FAILED;
+        report_.failure = "out of memory";
+        return report_;
+    }
 }
 
 }  // namespace
 
 ConversionReport RunConversion(const ConversionControl& control) {
-    // The job holds a 16 KiB table and large records: keep it off the thread's stack.
-    auto job = std::make_unique<ConversionJob>(control);
-    return job->Run();
+    try {
+        // The job holds a 16 KiB table and large records: keep it off the thread's stack.
+        auto job = std::make_unique<ConversionJob>(control);
+        return job->Run();
+    } catch (const std::bad_alloc&) {
+        return {JOB_OUTCOME_FAILED, "out of memory"};
+    }
 }
 
 }  // namespace quillon

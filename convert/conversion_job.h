@@ -7,7 +7,6 @@
 
 namespace quillon {
 
-inline constexpr std::size_t SAMPLE_BUFFER_SIZE = 4 * 1024 * 1024;
 inline constexpr std::size_t ENTRY_TABLE_CAPACITY = 16384;
 inline constexpr std::size_t MAX_SAMPLE_ENTRIES = ENTRY_TABLE_CAPACITY / 3;  // 5461
 

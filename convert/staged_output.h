@@ -1,27 +1,41 @@
 #pragma once
 // An MP4 without its index does not play, so the file is written under a
 // temporary name beside its final one and renamed only once it is complete.
-// A file already at the final name survives until then.
+// The temporary file is created under a name that no file has (so it is never
+// the input, nor anybody else's file), and it is the only file removed when
+// the job fails. A file already at the final name survives until the rename.
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "platform/file_ranges.h"
 
 namespace quillon {
 
 class StagedOutput {
 public:
-    explicit StagedOutput(std::filesystem::path finalPath);
+    // Null with `error` set when no temporary file can be created.
+    static std::unique_ptr<StagedOutput> Create(const std::filesystem::path& finalPath, std::string& error);
     ~StagedOutput();  // removes the temporary file unless committed
     StagedOutput(const StagedOutput&) = delete;
     StagedOutput& operator=(const StagedOutput&) = delete;
 
+    int Descriptor() const { return file_.Get(); }
     const std::filesystem::path& TemporaryPath() const { return temporaryPath_; }
+    // Closes the file and renames it to the final name.
     bool Commit(std::string& error);
 
-    static std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath);
+    // The names tried in turn: "NAME.part", then "NAME.1.part", "NAME.2.part", ...
+    static std::filesystem::path TemporaryName(const std::filesystem::path& finalPath, unsigned attempt);
+    static constexpr unsigned MAX_ATTEMPTS = 1000;
 
 private:
+    StagedOutput(std::filesystem::path finalPath, std::filesystem::path temporaryPath, FileDescriptor file)
+        : finalPath_(std::move(finalPath)), temporaryPath_(std::move(temporaryPath)), file_(std::move(file)) {}
+
     std::filesystem::path finalPath_;
     std::filesystem::path temporaryPath_;
+    FileDescriptor file_;
     bool committed_ = false;
 };
 

@@ -1,37 +1,43 @@
 #pragma once
-// Copies the H.264 payloads of one track into MP4 samples, one sample per
+// Gathers the H.264 payloads of one track into MP4 samples, one sample per
 // access unit (every NAL unit of one picture, parameter sets included, bytes
 // unchanged), each one frame long and marked sync exactly when it holds an IDR
-// slice. Access units are collected across NAL units and payloads.
+// slice. Access units are collected across NAL units and payloads; only NAL
+// unit headers are read, the bytes themselves are copied by the writer.
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
+
+#include "convert/input_window.h"
+#include "convert/sample_queue.h"
 
 namespace quillon {
 
-class Mp4Writer;
-
 // An access unit larger than this is taken as damaged data.
-inline constexpr std::size_t MAX_ACCESS_UNIT_SIZE = 64 * 1024 * 1024;
+inline constexpr std::uint64_t MAX_ACCESS_UNIT_SIZE = 64 * 1024 * 1024;
 
 class VideoTrackCopier {
 public:
-    VideoTrackCopier(int mp4Track, std::uint32_t sampleDuration, std::uint32_t timescale);
+    VideoTrackCopier(std::size_t mp4Track, std::uint32_t sampleDuration, std::uint32_t timescale)
+        : mp4Track_(mp4Track), sampleDuration_(sampleDuration), timescale_(timescale) {}
 
     // False with `error` set when the NAL unit lengths do not fill the payload exactly.
-    bool AddPayload(const std::uint8_t* data, std::uint32_t size, Mp4Writer& writer, std::string& error);
-    // Writes the access unit still being collected.
-    bool Flush(Mp4Writer& writer, std::string& error);
+    bool AddPayload(const mp4::InputRange& payload, InputWindow& input, SampleQueue& queue, std::string& error);
+    // Completes the access unit still being collected.
+    bool Flush(SampleQueue& queue, std::string& error);
+
+    // The duration of every frame on the 90000 timeline, or 0 when it does not fit a sample's duration.
+    static std::uint32_t FrameDuration(std::uint32_t sampleDuration, std::uint32_t timescale);
 
 private:
-    bool WritePending(Mp4Writer& writer, std::string& error);
-    std::int64_t FrameStart(std::uint64_t frame) const;
+    bool CompletePending(SampleQueue& queue, std::string& error);
 
-    int mp4Track_;
+    std::size_t mp4Track_;
     std::uint32_t sampleDuration_;
     std::uint32_t timescale_;
     std::uint64_t framesWritten_ = 0;
-    std::vector<std::uint8_t> pending_;
+    std::optional<SampleQueue::Ticket> pending_;
+    std::uint64_t pendingSize_ = 0;
     bool pendingHasSlice_ = false;
     bool pendingIsIdr_ = false;
 };

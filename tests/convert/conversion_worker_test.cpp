@@ -47,7 +47,7 @@ TEST(ConversionWorker, ThreeBlocksPostThirdsThenTheEnd) {
     EXPECT_EQ(harness.Posts(), expected);
     EXPECT_EQ(PacketCount(job.output, "video"), 3u);
     EXPECT_EQ(PacketCount(job.output, "audio"), 3u);
-    EXPECT_FALSE(fs::exists(StagedOutput::TemporaryPathFor(job.output)));
+    EXPECT_FALSE(fs::exists(StagedOutput::TemporaryName(job.output, 0)));
 }
 
 TEST(ConversionWorker, MovieTimescaleIs90000AndTheObjectDescriptorNamesBothProfiles) {
@@ -74,12 +74,12 @@ TEST(ConversionWorker, NoBlocksGiveTracksWithoutSamplesAndNoProgress) {
     harness.SetPaths(job.input, job.output);
     harness.RunHere();
     EXPECT_EQ(harness.Posts(), (std::vector<Post>{{NOTIFY_JOB_END, 0}}));
-    // The muxer writes no track boxes for tracks without samples: a valid, empty movie.
-    int status = -1;
-    const std::string format = fixtures::RunCommand(std::string(QUILLON_FFPROBE) + " -v error -show_entries format=nb_streams -of csv=p=0 " +
-                                                        fixtures::ShellQuote(job.output.string()), &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(format, "0\n");
+    // Both tracks are there, with their codecs and without samples.
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(job.output);
+    ASSERT_EQ(probe.streams.size(), 2u);
+    EXPECT_EQ(probe.streams[0].codec, "h264");
+    EXPECT_EQ(probe.streams[1].codec, "aac");
+    EXPECT_TRUE(probe.packets.empty());
 }
 
 TEST(ConversionWorker, StopAfterTheFirstBlockKeepsThatBlockInAPlayableFile) {
@@ -177,7 +177,7 @@ TEST_P(ConversionWorkerFailure, EndsWithOutcomeTwoAndLeavesNoOutput) {
     EXPECT_EQ(harness.EndCount(), 1);
     EXPECT_EQ(harness.Posts().back(), (Post{NOTIFY_JOB_END, 2}));
     EXPECT_FALSE(fs::exists(job.output));
-    EXPECT_FALSE(fs::exists(StagedOutput::TemporaryPathFor(job.output)));
+    EXPECT_FALSE(fs::exists(StagedOutput::TemporaryName(job.output, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConversionWorkerFailure, ::testing::ValuesIn(FAILURE_CASES),

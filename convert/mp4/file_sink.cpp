@@ -1,0 +1,49 @@
+#include "convert/mp4/file_sink.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_ranges.h"
+
+namespace quillon::mp4 {
+
+bool FileSink::Append(std::span<const std::uint8_t> bytes, std::string& error) {
+    if (!Overwrite(position_, bytes, error)) return false;
+    position_ += bytes.size();
+    return true;
+}
+
+bool FileSink::Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::string& error) {
+    if (!Flush(error)) return false;
+    if (WriteAt(output_, offset, bytes.data(), bytes.size())) return true;
+    error = std::string("cannot write to the output file: ") + std::strerror(errno);
+    return false;
+}
+
+bool FileSink::Copy(const InputRange& range, std::string& error) {
+    if (range.size == 0) return true;
+    if (pending_.size != 0 && pending_.offset + pending_.size != range.offset && !Flush(error)) return false;
+    if (pending_.size == 0) pending_.offset = range.offset;
+    pending_.size += range.size;
+    position_ += range.size;
+    return true;
+}
+
+bool FileSink::Flush(std::string& error) {
+    if (pending_.size == 0) return true;
+    const std::uint64_t target = position_ - pending_.size;
+    const std::int64_t copied = CopyRange(source_, pending_.offset, output_, target, pending_.size);
+    if (copied < 0) {
+        error = std::string("cannot copy the samples into the output file: ") + std::strerror(errno);
+        return false;
+    }
+    if (std::uint64_t(copied) < pending_.size) {
+        error = "the recording ends at byte " + std::to_string(pending_.offset + std::uint64_t(copied)) +
+                ", inside its samples: it was cut short";
+        return false;
+    }
+    pending_ = {};
+    return true;
+}
+
+}  // namespace quillon::mp4

@@ -1,0 +1,36 @@
+#pragma once
+// The output file, written front to back. Sample bytes are copied from the
+// source file; ranges that lie back to back in both files are copied as one.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quillon::mp4 {
+
+struct InputRange {
+    std::uint64_t offset = 0;  // in the source file
+    std::uint64_t size = 0;
+};
+
+class FileSink {
+public:
+    // Both descriptors stay owned by the caller.
+    FileSink(int output, int source) : output_(output), source_(source) {}
+
+    // Where the next bytes go, counting bytes that are still to be copied.
+    std::uint64_t Position() const { return position_; }
+    bool Append(std::span<const std::uint8_t> bytes, std::string& error);
+    bool Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::string& error);
+    // Appends a range of the source file.
+    bool Copy(const InputRange& range, std::string& error);
+    // Copies what is still pending.
+    bool Flush(std::string& error);
+
+private:
+    int output_;
+    int source_;
+    std::uint64_t position_ = 0;
+    InputRange pending_;  // copied to position_ - pending_.size
+};
+
+}  // namespace quillon::mp4

@@ -1,0 +1,19 @@
+#include "convert/mp4/track.h"
+
+namespace quillon::mp4 {
+
+std::uint64_t ScaleDown(std::uint64_t value, std::uint32_t multiplier, std::uint32_t divisor) {
+    return value / divisor * multiplier + value % divisor * multiplier / divisor;
+}
+
+std::uint64_t ScaleUp(std::uint64_t value, std::uint32_t multiplier, std::uint32_t divisor) {
+    return ScaleDown(value, multiplier, divisor) + (value % divisor * multiplier % divisor != 0);
+}
+
+std::uint64_t Track::PresentedDuration() const {
+    const std::uint64_t media = samples.MediaDuration();
+    const std::uint64_t start = EditMediaTime();
+    return ScaleUp(media > start ? media - start : 0, MOVIE_TIMESCALE, timescale);
+}
+
+}  // namespace quillon::mp4

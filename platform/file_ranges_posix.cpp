@@ -1,0 +1,106 @@
+#include "platform/file_ranges.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quillon {
+namespace {
+
+// The fallback copies through a buffer this large: few system calls, little memory.
+constexpr std::size_t COPY_PIECE_SIZE = 1 << 20;
+
+// pread and pwrite take off_t, which _FILE_OFFSET_BITS=64 makes 64-bit everywhere.
+static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
+
+#ifdef __linux__
+// Whether copy_file_range refused these files as a whole, so that plain reads and writes can do it.
+bool KernelCopyUnsupported(int error) {
+    return error == ENOSYS || error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == EPERM ||
+           error == EBADF;
+}
+#endif
+
+std::int64_t CopyThroughBuffer(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t size) {
+    static thread_local std::unique_ptr<std::uint8_t[]> buffer;
+    if (!buffer) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(COPY_PIECE_SIZE);
+    std::uint64_t copied = 0;
+    while (copied < size) {
+        const std::size_t piece = std::size_t(std::min<std::uint64_t>(size - copied, COPY_PIECE_SIZE));
+        const std::int64_t got = ReadAt(from, fromOffset + copied, buffer.get(), piece);
+        if (got < 0) return -1;
+        if (got > 0 && !WriteAt(to, toOffset + copied, buffer.get(), std::size_t(got))) return -1;
+        copied += std::uint64_t(got);
+        if (std::size_t(got) < piece) break;  // the source ended
+    }
+    return std::int64_t(copied);
+}
+
+}  // namespace
+
+bool FileDescriptor::Close() {
+    if (fd_ < 0) return true;
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0;
+}
+
+int DescriptorOf(std::FILE* file) { return fileno(file); }
+
+FileDescriptor CreateNewFile(const std::filesystem::path& path) {
+    return FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+}
+
+std::int64_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, static_cast<char*>(buffer) + done, size - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += std::size_t(got);
+    }
+    return std::int64_t(done);
+}
+
+bool WriteAt(int fd, std::uint64_t offset, const void* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::pwrite(fd, static_cast<const char*>(data) + done, size - done, off_t(offset + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += std::size_t(put);
+    }
+    return true;
+}
+
+std::int64_t CopyRange(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t size) {
+    std::uint64_t copied = 0;
+#ifdef __linux__
+    while (copied < size) {
+        off_t in = off_t(fromOffset + copied), out = off_t(toOffset + copied);
+        const ssize_t done = ::copy_file_range(from, &in, to, &out, std::size_t(std::min<std::uint64_t>(size - copied, 1u << 30)), 0);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0 && !KernelCopyUnsupported(errno)) return -1;
+        // Zero means the source ended, or a file system that copies nothing: the buffer tells which.
+        if (done <= 0) break;
+        copied += std::uint64_t(done);
+    }
+#endif
+    if (copied == size) return std::int64_t(copied);
+    const std::int64_t rest = CopyThroughBuffer(from, fromOffset + copied, to, toOffset + copied, size - copied);
+    return rest < 0 ? -1 : std::int64_t(copied) + rest;
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace quillon
