@@ -61,11 +61,14 @@ CompositionTimes PresentationTimeline::Composition() const {
     CompositionTimes times;
     if (!reordered) return times;
     // Every offset is shifted by the same amount so that none is negative.
-    times.presentationStart = -earliest;
+    // Offsets beyond 31 bits (hours of reordering) keep decoding order.
+    constexpr std::int64_t LARGEST = std::numeric_limits<std::int32_t>::max();
+    if (-earliest > LARGEST) return times;
+    times.presentationStart = std::uint32_t(-earliest);
     times.offsets.reserve(count);
     for (std::int64_t d : difference) {
-        if (d - earliest > std::numeric_limits<std::uint32_t>::max()) return {};  // beyond the box's field: keep decoding order
-        times.offsets.push_back(std::uint32_t(d - earliest));
+        if (d - earliest > LARGEST) return {};
+        times.offsets.push_back(std::int32_t(d - earliest));
     }
     return times;
 }

@@ -17,9 +17,9 @@ struct SampleTiming {
 struct CompositionTimes {
     // One per sample, presentation minus decoding time, never negative; empty
     // when every picture is shown in decoding order.
-    std::vector<std::uint32_t> offsets;
+    std::vector<std::int32_t> offsets;
     // The composition time of the first picture shown, where presentation starts.
-    std::int64_t presentationStart = 0;
+    std::uint32_t presentationStart = 0;
 };
 
 class PresentationTimeline {

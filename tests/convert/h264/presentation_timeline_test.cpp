@@ -17,8 +17,8 @@ struct Case {
     const char* name;
     std::vector<Pic> pictures;
     std::vector<std::int64_t> starts;  // decoding times
-    std::vector<std::uint32_t> offsets;
-    std::int64_t presentationStart;
+    std::vector<std::int32_t> offsets;
+    std::uint32_t presentationStart;
 };
 
 // A frame lasts 3600 ticks.
@@ -71,10 +71,10 @@ TEST(PresentationTimeline, RoundingNeverAddsUp) {
     EXPECT_EQ(end, 1166 * 90000 / 14);  // 234 fields alone and 466 frames
 }
 
-// Offsets that do not fit the box leave pictures in decoding order.
+// Offsets that do not fit 31 bits leave pictures in decoding order.
 TEST(PresentationTimeline, OffsetsBeyond32BitsKeepDecodingOrder) {
     PresentationTimeline timeline(1000, 1, 90000);  // 1000 s frames
-    for (std::int64_t order = 60; order > 0; --order) timeline.Add(2, order, order == 60);
+    for (std::int64_t order = 30; order > 0; --order) timeline.Add(2, order, order == 30);
     EXPECT_TRUE(timeline.Composition().offsets.empty());
 }
 
