@@ -128,7 +128,7 @@ bool ConversionJob::AddVideoTrack(std::uint32_t t) {
         return Fail("video track " + std::to_string(t) + " has an unusable description");
     }
     const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(avcC), track.width, track.height);
-    video_[t].emplace(mp4Track, track.sampleDuration, track.timescale);
+    video_[t].emplace(mp4Track, track.sampleDuration, track.timescale, std::span(track.config, track.configLength));
     return true;
 }
 
@@ -198,6 +198,9 @@ bool ConversionJob::CopyBlock(std::uint32_t block) {
 bool ConversionJob::Finish() {
     for (auto& video : video_)
         if (video && !video->Flush(*queue_, report_.failure)) return false;
+    // Every sample is written once all tracks are flushed.
+    for (auto& video : video_)
+        if (video && !video->SetPresentation(*writer_, report_.failure)) return false;
     return writer_->Finish(report_.failure) && staged_->Commit(report_.failure);
 }
 

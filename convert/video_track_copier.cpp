@@ -2,25 +2,33 @@
 
 #include "convert/byte_order.h"
 #include "convert/h264.h"
-#include "convert/mp4/track.h"
+#include "convert/mp4/mp4_writer.h"
 
 namespace quillon {
 namespace {
 
-// The length prefix and the two bytes that tell where an access unit starts.
+// The length prefix and the two bytes that every NAL unit's reading needs.
 constexpr std::size_t NAL_HEAD_SIZE = NAL_LENGTH_SIZE + 2;
+// How much of a slice is read for its header; a longer header is timed as unreadable.
+constexpr std::size_t SLICE_HEADER_BYTES = 512;
 
-// The start of a frame on the 90000 timeline, computed from its number so that rounding never adds up.
-std::uint64_t FrameStart(std::uint64_t frame, std::uint32_t sampleDuration, std::uint32_t timescale) {
-    return mp4::ScaleDown(frame * sampleDuration, mp4::MOVIE_TIMESCALE, timescale);
+std::size_t BytesToRead(std::uint8_t type, std::uint32_t length) {
+    if (type == NAL_SPS || type == NAL_PPS) return length;
+    return std::min<std::size_t>(length, IsSliceNal(type) ? SLICE_HEADER_BYTES : 2);
 }
 
 }  // namespace
 
+VideoTrackCopier::VideoTrackCopier(std::size_t mp4Track, std::uint32_t sampleDuration, std::uint32_t timescale,
+                                   std::span<const std::uint8_t> decoderConfig)
+    : mp4Track_(mp4Track),
+      sampler_(decoderConfig.data(), decoderConfig.size()),
+      timeline_(sampleDuration, timescale, mp4::MOVIE_TIMESCALE) {}
+
 std::uint32_t VideoTrackCopier::FrameDuration(std::uint32_t sampleDuration, std::uint32_t timescale) {
     if (timescale == 0) return 0;
     // Frames last this long or one tick longer.
-    const std::uint64_t shortest = FrameStart(1, sampleDuration, timescale);
+    const std::uint64_t shortest = mp4::ScaleDown(sampleDuration, mp4::MOVIE_TIMESCALE, timescale);
     return shortest < UINT32_MAX ? std::uint32_t(shortest) : 0;
 }
 
@@ -42,44 +50,58 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             error = "a NAL unit reaches past its payload";
             return false;
         }
-        const std::size_t headerBytes = std::min<std::size_t>(length, 2);
-        if (head.size() < NAL_LENGTH_SIZE + headerBytes) {
+        if (head.size() < NAL_LENGTH_SIZE + std::min<std::size_t>(length, 2)) {
             error = "a NAL unit is cut short by the end of the file";
             return false;
         }
-        const std::uint8_t* nal = head.data() + NAL_LENGTH_SIZE;
-        if (pendingHasSlice_ && StartsNewAccessUnit(nal, headerBytes) && !CompletePending(queue, error)) return false;
+        std::span<const std::uint8_t> nal;
+        if (length > 0 &&
+            !input.Peek(payload.offset + position + NAL_LENGTH_SIZE, BytesToRead(NalType(head[NAL_LENGTH_SIZE]), length), nal)) {
+            error = "cannot read the recording";
+            return false;
+        }
+        if (const auto sample = sampler_.Add(nal.data(), nal.size()); sample && !CompleteSample(*sample, queue, error))
+            return false;
         const std::uint64_t unitSize = NAL_LENGTH_SIZE + std::uint64_t(length);
-        if (pendingSize_ + unitSize > MAX_ACCESS_UNIT_SIZE) {
+        if (heldSize_ + unitSize > MAX_ACCESS_UNIT_SIZE) {
             error = "an access unit is larger than " + std::to_string(MAX_ACCESS_UNIT_SIZE) + " bytes";
             return false;
         }
         if (!pending_) pending_ = queue.Open(mp4Track_);
-        queue.Append(*pending_, {payload.offset + position, unitSize});
-        pendingSize_ += unitSize;
-        if (length > 0) {
-            const std::uint8_t type = NalType(nal[0]);
-            pendingHasSlice_ |= IsSliceNal(type);
-            pendingIsIdr_ |= type == NAL_IDR_SLICE;
-        }
+        held_.push_back({payload.offset + position, unitSize});
+        heldSize_ += unitSize;
         position += unitSize;
     }
     return true;
 }
 
-bool VideoTrackCopier::Flush(SampleQueue& queue, std::string& error) { return !pending_ || CompletePending(queue, error); }
+bool VideoTrackCopier::Flush(SampleQueue& queue, std::string& error) {
+    const auto sample = sampler_.Finish();
+    return !sample || CompleteSample(*sample, queue, error);
+}
 
-bool VideoTrackCopier::CompletePending(SampleQueue& queue, std::string& error) {
-    const std::uint64_t start = FrameStart(framesWritten_, sampleDuration_, timescale_);
-    const std::uint64_t end = FrameStart(framesWritten_ + 1, sampleDuration_, timescale_);
-    const SampleQueue::Ticket sample = *pending_;
-    pending_.reset();
-    pendingSize_ = 0;
-    pendingHasSlice_ = false;
-    const bool sync = pendingIsIdr_;
-    pendingIsIdr_ = false;
-    ++framesWritten_;
-    return queue.Close(sample, {std::uint32_t(end - start), 0, sync}, error);
+bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error) {
+    for (std::size_t i = 0; i < sample.nalUnits; ++i) {
+        queue.Append(*pending_, held_[i]);
+        heldSize_ -= held_[i].size;
+    }
+    held_.erase(held_.begin(), held_.begin() + std::ptrdiff_t(sample.nalUnits));
+    const h264::SampleTiming timing = timeline_.Add(sample.fields, sample.order, sample.startsSequence);
+    const SampleQueue::Ticket ticket = *pending_;
+    // What follows a field alone already belongs to the next sample.
+    pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
+    return queue.Close(ticket, {std::uint32_t(timing.duration), 0, sample.sync}, error);
+}
+
+bool VideoTrackCopier::SetPresentation(mp4::Mp4Writer& writer, std::string& error) const {
+    const h264::CompositionTimes times = timeline_.Composition();
+    if (times.offsets.empty()) return true;
+    if (!writer.SetCompositionOffsets(mp4Track_, times.offsets)) {
+        error = "the video samples and their presentation times do not match";
+        return false;
+    }
+    writer.SetPresentationStart(mp4Track_, times.presentationStart);
+    return true;
 }
 
 }  // namespace quillon

@@ -1,13 +1,18 @@
 #pragma once
-// Gathers the H.264 payloads of one track into MP4 samples, one sample per
-// access unit (every NAL unit of one picture, parameter sets included, bytes
-// unchanged), each one frame long and marked sync exactly when it holds an IDR
-// slice. Access units are collected across NAL units and payloads; only NAL
-// unit headers are read, the bytes themselves are copied by the writer.
+// Gathers the H.264 payloads of one track into MP4 samples: one sample per
+// picture (every NAL unit of it, parameter sets included, bytes unchanged),
+// or per pair of fields of one frame. A frame lasts one frame, a field alone
+// half of one; a sample is sync exactly when its first picture is IDR.
+// Pictures are shown in the order of their picture order count. Only NAL unit
+// headers are read; the bytes themselves are copied by the writer.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "convert/h264/picture_sampler.h"
+#include "convert/h264/presentation_timeline.h"
 #include "convert/input_window.h"
 #include "convert/sample_queue.h"
 
@@ -18,28 +23,29 @@ inline constexpr std::uint64_t MAX_ACCESS_UNIT_SIZE = 64 * 1024 * 1024;
 
 class VideoTrackCopier {
 public:
-    VideoTrackCopier(std::size_t mp4Track, std::uint32_t sampleDuration, std::uint32_t timescale)
-        : mp4Track_(mp4Track), sampleDuration_(sampleDuration), timescale_(timescale) {}
+    // `decoderConfig` is the track's stored configuration record: its parameter sets.
+    VideoTrackCopier(std::size_t mp4Track, std::uint32_t sampleDuration, std::uint32_t timescale,
+                     std::span<const std::uint8_t> decoderConfig);
 
     // False with `error` set when the NAL unit lengths do not fill the payload exactly.
     bool AddPayload(const mp4::InputRange& payload, InputWindow& input, SampleQueue& queue, std::string& error);
-    // Completes the access unit still being collected.
+    // Completes the samples still being collected.
     bool Flush(SampleQueue& queue, std::string& error);
+    // Gives the writer the presentation times of the track, once every sample is written.
+    bool SetPresentation(mp4::Mp4Writer& writer, std::string& error) const;
 
     // The duration of every frame on the 90000 timeline, or 0 when it does not fit a sample's duration.
     static std::uint32_t FrameDuration(std::uint32_t sampleDuration, std::uint32_t timescale);
 
 private:
-    bool CompletePending(SampleQueue& queue, std::string& error);
+    bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error);
 
     std::size_t mp4Track_;
-    std::uint32_t sampleDuration_;
-    std::uint32_t timescale_;
-    std::uint64_t framesWritten_ = 0;
-    std::optional<SampleQueue::Ticket> pending_;
-    std::uint64_t pendingSize_ = 0;
-    bool pendingHasSlice_ = false;
-    bool pendingIsIdr_ = false;
+    h264::PictureSampler sampler_;
+    h264::PresentationTimeline timeline_;
+    std::optional<SampleQueue::Ticket> pending_;  // opened at the first NAL unit held
+    std::vector<mp4::InputRange> held_;           // NAL units not yet in a sample
+    std::uint64_t heldSize_ = 0;
 };
 
 }  // namespace quillon

@@ -14,6 +14,8 @@ packages=(
   # the Windows command-line tools: cross compilers, and Wine to test them
   g++-mingw-w64-x86-64-posix wine wine64 unzip
   time bc
+  help2man man-db desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream
+  dpkg-dev fakeroot file lintian
 )
 
 missing=()

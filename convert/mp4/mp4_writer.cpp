@@ -39,6 +39,10 @@ void Mp4Writer::SetPresentationStart(std::size_t track, std::uint32_t mediaTime)
     tracks_.at(track).presentationStart = mediaTime;
 }
 
+bool Mp4Writer::SetCompositionOffsets(std::size_t track, std::span<const std::int32_t> offsets) {
+    return tracks_.at(track).samples.SetCompositionOffsets(offsets);
+}
+
 bool Mp4Writer::Start(std::string& error) {
     BoxBuffer head;
     WriteFileType(head);

@@ -24,6 +24,8 @@ public:
     std::size_t AddAudioTrack(std::uint32_t id, std::vector<std::uint8_t> audioSpecificConfig, std::uint32_t sampleRate);
     // The media time that is shown first (an edit list); 0 unless set.
     void SetPresentationStart(std::size_t track, std::uint32_t mediaTime);
+    // Replaces the composition offsets of every sample added to a track; false when the count differs.
+    bool SetCompositionOffsets(std::size_t track, std::span<const std::int32_t> offsets);
 
     // Writes ftyp and the start of mdat; after the tracks are added.
     bool Start(std::string& error);

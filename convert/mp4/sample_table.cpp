@@ -28,6 +28,37 @@ void SampleTable::Add(std::uint32_t size, const SampleTiming& timing) {
     anyOffset_ |= timing.compositionOffset != 0;
 }
 
+bool SampleTable::SetCompositionOffsets(std::span<const std::int32_t> offsets) {
+    if (offsets.size() != sizes_.size()) return false;
+    offsets_.clear();
+    smallestOffset_ = 0;
+    anyOffset_ = false;
+    for (std::int32_t offset : offsets) {
+        ExtendRuns(offsets_, offset);
+        smallestOffset_ = std::min(smallestOffset_, offset);
+        anyOffset_ |= offset != 0;
+    }
+    return true;
+}
+
+std::uint64_t SampleTable::CompositionEnd() const {
+    if (!anyOffset_) return mediaDuration_;
+    std::int64_t decodingTime = 0, end = 0;
+    auto offset = offsets_.begin();
+    std::uint32_t usedOfRun = 0;
+    for (const Run& run : durations_) {
+        for (std::uint32_t i = 0; i < run.count; ++i) {
+            end = std::max(end, decodingTime + offset->value + run.value);
+            decodingTime += run.value;
+            if (++usedOfRun == offset->count) {
+                ++offset;
+                usedOfRun = 0;
+            }
+        }
+    }
+    return std::uint64_t(end + CompositionShift());
+}
+
 Bitrates SampleTable::MeasureBitrates(std::uint32_t timescale) const {
     Bitrates rates;
     if (timescale == 0) return rates;

@@ -2,6 +2,7 @@
 // The index of one track's samples, kept in the compact form of its boxes
 // while samples arrive (a few bytes per sample), and written out as them.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "convert/mp4/box_buffer.h"
@@ -31,6 +32,11 @@ public:
     std::uint64_t MediaDuration() const { return mediaDuration_; }
     // Composition offsets are stored unsigned: this much is added to every one of them.
     std::uint32_t CompositionShift() const { return smallestOffset_ < 0 ? std::uint32_t(-std::int64_t(smallestOffset_)) : 0; }
+    // The latest end of a sample's stored composition time: where presentation ends.
+    std::uint64_t CompositionEnd() const;
+    // Replaces the composition offsets of every sample, known only once all are added.
+    // False, changing nothing, when the count is not the sample count.
+    bool SetCompositionOffsets(std::span<const std::int32_t> offsets);
     Bitrates MeasureBitrates(std::uint32_t timescale) const;
 
     // stts, ctts (when an offset is not 0), stss (unless every sample is sync), stsc, stsz, stco or co64.

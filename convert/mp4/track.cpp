@@ -11,9 +11,9 @@ std::uint64_t ScaleUp(std::uint64_t value, std::uint32_t multiplier, std::uint32
 }
 
 std::uint64_t Track::PresentedDuration() const {
-    const std::uint64_t media = samples.MediaDuration();
+    const std::uint64_t end = samples.CompositionEnd();
     const std::uint64_t start = EditMediaTime();
-    return ScaleUp(media > start ? media - start : 0, MOVIE_TIMESCALE, timescale);
+    return ScaleUp(end > start ? end - start : 0, MOVIE_TIMESCALE, timescale);
 }
 
 }  // namespace quillon::mp4
