@@ -9,7 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev ffmpeg
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libzip-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk xvfb xauth x11-utils imagemagick
+  fonts-noto-cjk xvfb xauth x11-utils imagemagick xdotool locales-all
   time bc
 )
 
