@@ -10,7 +10,7 @@ packages=(
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libzip-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk xvfb xauth x11-utils imagemagick
+  fonts-noto-cjk xvfb xauth x11-utils imagemagick xdotool locales-all
   time bc
   help2man man-db desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream
   dpkg-dev fakeroot file lintian
