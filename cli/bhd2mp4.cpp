@@ -1,5 +1,5 @@
 // bhd2mp4: converts .bhd recordings into .mp4 files with the same worker as the window.
-#include <csignal>
+#include <atomic>
 #include <cstdio>
 #include <system_error>
 
@@ -7,8 +7,10 @@
 #include "cli/progress_bar.h"
 #include "convert/conversion_job.h"
 #include "convert/output_naming.h"
+#include "platform/interrupt.h"
 #include "platform/message_post.h"
-#include "platform/utf.h"
+#include "platform/path_text.h"
+#include "platform/program_main.h"
 
 namespace quillon {
 namespace {
@@ -19,22 +21,22 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INTERRUPTED = 130;
 
 ConversionControl control;
-volatile std::sig_atomic_t interrupted = 0;
+std::atomic<bool> interrupted{false};
 
-void OnInterrupt(int) {
-    interrupted = 1;
+void OnInterrupt() {
+    interrupted.store(true);
     control.state.store(CONVERSION_STOP);
 }
 
 std::filesystem::path OutputFor(const CommandLine& line, const std::filesystem::path& input) {
     if (!line.outputFile.empty()) return line.outputFile;
-    const std::u16string inputText = Utf8ToUtf16(input.string());
-    if (line.outputFolder.empty()) return Utf16ToUtf8(OutputPathFor(inputText, u""));
-    return line.outputFolder / Utf16ToUtf8(std::u16string(BaseName(inputText)) + u".mp4");
+    const std::u16string inputText = PathToUtf16(input);
+    if (line.outputFolder.empty()) return PathFromUtf16(OutputPathFor(inputText, u"").c_str());
+    return line.outputFolder / PathFromUtf16((std::u16string(BaseName(inputText)) + u".mp4").c_str());
 }
 
 void Report(const std::filesystem::path& input, const std::string& message) {
-    std::fprintf(stderr, "bhd2mp4: %s: %s\n", input.string().c_str(), message.c_str());
+    std::fprintf(stderr, "bhd2mp4: %s: %s\n", PathToUtf8(input).c_str(), message.c_str());
 }
 
 // Returns the job's outcome; failures are reported on standard error.
@@ -42,25 +44,27 @@ JobOutcome ConvertOne(const CommandLine& line, const std::filesystem::path& inpu
     const std::filesystem::path output = OutputFor(line, input);
     std::error_code code;
     if (!line.overwrite && std::filesystem::exists(output, code)) {
-        Report(input, output.string() + " already exists (use -y to overwrite)");
+        Report(input, PathToUtf8(output) + " already exists (use -y to overwrite)");
         return JOB_OUTCOME_FAILED;
     }
-    if (!SetConversionPath(control.inputPath, Utf8ToUtf16(input.string())) ||
-        !SetConversionPath(control.outputPath, Utf8ToUtf16(output.string()))) {
+    if (!SetConversionPath(control.inputPath, PathToUtf16(input)) ||
+        !SetConversionPath(control.outputPath, PathToUtf16(output))) {
         Report(input, "paths longer than " + std::to_string(CONVERSION_PATH_CAPACITY - 1) + " characters are not supported");
         return JOB_OUTCOME_FAILED;
     }
-    progress.Start(input.filename().string());
+    progress.Start(PathToUtf8(input.filename()));
     const ConversionReport report = RunConversion(control);
     progress.Finish();
     if (report.outcome == JOB_OUTCOME_FAILED) Report(input, report.failure);
-    if (report.outcome == JOB_OUTCOME_STOPPED) Report(input, "stopped; " + output.string() + " holds what was converted");
+    if (report.outcome == JOB_OUTCOME_STOPPED) Report(input, "stopped; " + PathToUtf8(output) + " holds what was converted");
     return report.outcome;
 }
 
-int Run(int argc, char** argv) {
+}  // namespace
+
+int ProgramMain(const std::vector<std::string>& arguments) {
     std::string error;
-    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    const CommandLine line = ParseCommandLine(arguments, error);
     if (!error.empty()) {
         std::fprintf(stderr, "bhd2mp4: %s\nTry 'bhd2mp4 --help' for more information.\n", error.c_str());
         return EXIT_USAGE;
@@ -72,20 +76,16 @@ int Run(int argc, char** argv) {
     control.notifyWindow = RegisterMessageReceiver([&progress](std::uint32_t message, std::uintptr_t kind, std::intptr_t value) {
         if (message == WM_WORKER_NOTIFY && kind == NOTIFY_PROGRESS) progress.Update(value);
     });
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    CallOnInterrupt(OnInterrupt);
 
     int status = EXIT_ALL_CONVERTED;
     for (const std::filesystem::path& input : line.inputs) {
-        if (interrupted) break;
+        if (interrupted.load()) break;
         control.state.store(CONVERSION_RUNNING);
         if (ConvertOne(line, input, progress) == JOB_OUTCOME_FAILED) status = EXIT_SOME_FAILED;
     }
     UnregisterMessageReceiver(control.notifyWindow);
-    return interrupted ? EXIT_INTERRUPTED : status;
+    return interrupted.load() ? EXIT_INTERRUPTED : status;
 }
 
-}  // namespace
 }  // namespace quillon
-
-int main(int argc, char** argv) { return quillon::Run(argc, argv); }

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "platform/path_text.h"
+
 namespace quillon {
 
 const char* const USAGE_TEXT =
@@ -29,10 +31,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
                 return;
             }
             if (!into.empty()) error = "option " + argument + " given twice";
-            into = arguments[++i];
+            into = PathFromUtf8(arguments[++i]);
         };
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            line.inputs.emplace_back(argument);
+            line.inputs.push_back(PathFromUtf8(argument));
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "-h" || argument == "--help") {

@@ -2,20 +2,14 @@
 
 #include <cstdio>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
+#include "platform/console.h"
 
 namespace quillon {
 namespace {
 constexpr int BAR_WIDTH = 30;
 }
 
-ProgressBar::ProgressBar() : enabled_(isatty(fileno(stderr)) != 0) {}
+ProgressBar::ProgressBar() : enabled_(IsConsole(stderr)) {}
 
 void ProgressBar::Start(const std::string& label) {
     label_ = label;

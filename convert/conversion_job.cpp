@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -20,6 +19,8 @@
 #include "platform/file_io.h"
 #include "platform/file_ranges.h"
 #include "platform/message_post.h"
+#include "platform/path_text.h"
+#include "platform/system_error.h"
 #include "platform/utf.h"
 
 namespace quillon {
@@ -92,7 +93,7 @@ bool ConversionJob::OpenAndParse() {
     outputPath_ = *output;
 
     input_ = OpenFileForRead(inputPath_);
-    if (!input_) return Fail(std::string("cannot open the input: ") + std::strerror(errno));
+    if (!input_) return Fail("cannot open the input: " + LastErrorText());
     info_.file = input_.get();
     std::int32_t result = ReadFileHeader(info_);
     if (result == BHD_OK) result = ReadTracks(info_);
@@ -100,7 +101,7 @@ bool ConversionJob::OpenAndParse() {
     if (result != BHD_OK) return Fail(info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording");
     inputFd_ = DescriptorOf(input_.get());
     const std::int64_t size = FileSize(input_.get());
-    if (size < 0) return Fail(std::string("cannot read the input: ") + std::strerror(errno));
+    if (size < 0) return Fail("cannot read the input: " + LastErrorText());
     inputSize_ = std::uint64_t(size);
 
     std::error_code code;

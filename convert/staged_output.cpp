@@ -1,14 +1,18 @@
 #include "convert/staged_output.h"
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
+
+#include "platform/system_error.h"
 
 namespace quillon {
 
 std::filesystem::path StagedOutput::TemporaryName(const std::filesystem::path& finalPath, unsigned attempt) {
     std::filesystem::path name = finalPath;
-    if (attempt > 0) name += "." + std::to_string(attempt);
+    if (attempt > 0) {
+        name += ".";
+        name += std::to_string(attempt);
+    }
     name += ".part";
     return name;
 }
@@ -19,7 +23,7 @@ std::unique_ptr<StagedOutput> StagedOutput::Create(const std::filesystem::path& 
         FileDescriptor file = CreateNewFile(candidate);
         if (file) return std::unique_ptr<StagedOutput>(new StagedOutput(finalPath, std::move(candidate), std::move(file)));
         if (errno != EEXIST) {
-            error = "cannot create the output file: " + std::string(std::strerror(errno));
+            error = "cannot create the output file: " + LastErrorText();
             return nullptr;
         }
     }
@@ -36,11 +40,11 @@ StagedOutput::~StagedOutput() {
 
 bool StagedOutput::Commit(std::string& error) {
     if (!file_.Close()) {
-        error = "cannot finish the output file: " + std::string(std::strerror(errno));
+        error = "cannot finish the output file: " + LastErrorText();
         return false;
     }
     if (!ReplaceFile(temporaryPath_, finalPath_)) {
-        error = "cannot rename the finished file into place: " + std::string(std::strerror(errno));
+        error = "cannot rename the finished file into place: " + LastErrorText();
         return false;
     }
     committed_ = true;

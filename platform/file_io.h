@@ -1,5 +1,5 @@
 #pragma once
-// Files named by UTF-16 paths, as the job list and the conversion record hold them.
+// Files opened as stdio streams, with 64-bit positions on every platform.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +11,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::filesystem::path PathFromUtf16(const char16_t* path);
 
 // Binary, read-only, without denying others read or write access. Null on failure.
 FilePtr OpenFileForRead(const std::filesystem::path& path);

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/buffered_copy.h"
+
 namespace quillon {
 namespace {
-
-// The fallback copies through a buffer this large: few system calls, little memory.
-constexpr std::size_t COPY_PIECE_SIZE = 1 << 20;
 
 // pread and pwrite take off_t, which _FILE_OFFSET_BITS=64 makes 64-bit everywhere.
 static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
@@ -24,21 +22,6 @@ bool KernelCopyUnsupported(int error) {
            error == EBADF;
 }
 #endif
-
-std::int64_t CopyThroughBuffer(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t size) {
-    static thread_local std::unique_ptr<std::uint8_t[]> buffer;
-    if (!buffer) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(COPY_PIECE_SIZE);
-    std::uint64_t copied = 0;
-    while (copied < size) {
-        const std::size_t piece = std::size_t(std::min<std::uint64_t>(size - copied, COPY_PIECE_SIZE));
-        const std::int64_t got = ReadAt(from, fromOffset + copied, buffer.get(), piece);
-        if (got < 0) return -1;
-        if (got > 0 && !WriteAt(to, toOffset + copied, buffer.get(), std::size_t(got))) return -1;
-        copied += std::uint64_t(got);
-        if (std::size_t(got) < piece) break;  // the source ended
-    }
-    return std::int64_t(copied);
-}
 
 }  // namespace
 

@@ -7,7 +7,7 @@ seconds=${FUZZ_SECONDS:-60}
 
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON
+  -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON -DQUILLON_WERROR=ON
 cmake --build "$build"
 
 export ASAN_OPTIONS=detect_leaks=1

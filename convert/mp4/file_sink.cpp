@@ -1,9 +1,7 @@
 #include "convert/mp4/file_sink.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "platform/file_ranges.h"
+#include "platform/system_error.h"
 
 namespace quillon::mp4 {
 
@@ -16,7 +14,7 @@ bool FileSink::Append(std::span<const std::uint8_t> bytes, std::string& error) {
 bool FileSink::Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::string& error) {
     if (!Flush(error)) return false;
     if (WriteAt(output_, offset, bytes.data(), bytes.size())) return true;
-    error = std::string("cannot write to the output file: ") + std::strerror(errno);
+    error = "cannot write to the output file: " + LastErrorText();
     return false;
 }
 
@@ -34,7 +32,7 @@ bool FileSink::Flush(std::string& error) {
     const std::uint64_t target = position_ - pending_.size;
     const std::int64_t copied = CopyRange(source_, pending_.offset, output_, target, pending_.size);
     if (copied < 0) {
-        error = std::string("cannot copy the samples into the output file: ") + std::strerror(errno);
+        error = "cannot copy the samples into the output file: " + LastErrorText();
         return false;
     }
     if (std::uint64_t(copied) < pending_.size) {

@@ -52,22 +52,27 @@ TEST_P(HttpDownloadServerTest, MapsTheAnswer) {
     EXPECT_EQ(download.body, c.body);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, HttpDownloadServerTest,
-    testing::Values(
-        ServerCase{"Ok", HttpReply(200, "hello"), 5, "hello"},
-        ServerCase{"OkEmptyBody", HttpReply(200, ""), 0, ""},
-        ServerCase{"OkWithoutLength", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nuntil close"}, 11, "until close"},
-        ServerCase{"NotFound", HttpReply(404, "missing"), DOWNLOAD_ERR_STATUS, ""},
-        ServerCase{"ServerError", HttpReply(500, ""), DOWNLOAD_ERR_STATUS, ""},
-        ServerCase{"NoContent", HttpReply(204, ""), DOWNLOAD_ERR_STATUS, ""},
-        ServerCase{"RedirectToFile", HttpReply(302, "", "Location: file:///etc/hostname\r\n"), DOWNLOAD_ERR_STATUS, ""},
-        ServerCase{"Silent", {"", true}, DOWNLOAD_ERR_QUERY, ""},
-        ServerCase{"ClosesWithoutAnswer", {""}, DOWNLOAD_ERR_QUERY, ""},
-        ServerCase{"NotHttp", {"hello\r\n\r\n"}, DOWNLOAD_ERR_QUERY, ""},
-        // A body that breaks off keeps what arrived.
-        ServerCase{"BodyCutShort", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\npartial"}, 7, "partial"}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Bytes sent as they are. A function rather than a braced reply: GCC 12 at -O3
+// takes a braced reply's string in a case table for uninitialized.
+LoopbackReply Raw(std::string bytes, bool silent = false) { return {std::move(bytes), silent}; }
+
+const ServerCase SERVER_CASES[] = {
+    ServerCase{"Ok", HttpReply(200, "hello"), 5, "hello"},
+    ServerCase{"OkEmptyBody", HttpReply(200, ""), 0, ""},
+    ServerCase{"OkWithoutLength", Raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nuntil close"), 11, "until close"},
+    ServerCase{"NotFound", HttpReply(404, "missing"), DOWNLOAD_ERR_STATUS, ""},
+    ServerCase{"ServerError", HttpReply(500, ""), DOWNLOAD_ERR_STATUS, ""},
+    ServerCase{"NoContent", HttpReply(204, ""), DOWNLOAD_ERR_STATUS, ""},
+    ServerCase{"RedirectToFile", HttpReply(302, "", "Location: file:///etc/hostname\r\n"), DOWNLOAD_ERR_STATUS, ""},
+    ServerCase{"Silent", Raw("", true), DOWNLOAD_ERR_QUERY, ""},
+    ServerCase{"ClosesWithoutAnswer", Raw(""), DOWNLOAD_ERR_QUERY, ""},
+    ServerCase{"NotHttp", Raw("hello\r\n\r\n"), DOWNLOAD_ERR_QUERY, ""},
+    // A body that breaks off keeps what arrived.
+    ServerCase{"BodyCutShort", Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\npartial"), 7, "partial"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, HttpDownloadServerTest, testing::ValuesIn(SERVER_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpDownload, FollowsRedirectsToTheFinalBody) {
     std::unique_ptr<LoopbackHttpServer> server;

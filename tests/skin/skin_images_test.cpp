@@ -184,6 +184,34 @@ TEST(SkinImages, EmblemAndCheckBoxKeyPixels) {
     }
 }
 
+// The installed icon sizes are the same drawing scaled; below 32 pixels it has no letters.
+TEST(SkinImages, IconScalesToEverySize) {
+    constexpr QRgb ARROW = 0xFFA61E00, LETTERS = 0xFFF7CEDF;
+    struct Case {
+        int size;
+        QPointF onGrid;  // where on the 48-unit drawing
+        QRgb colour;
+        const char* what;
+    };
+    const Case cases[] = {
+        {16, {2, 24}, ARROW, "arrow shaft"},
+        {16, {16, 24}, ARROW, "no letters: arrow where the bar of H would be"},
+        {24, {5, 20}, ARROW, "no letters: arrow where the stem of B would be"},
+        {96, {16, 24}, LETTERS, "bar of H"},
+        {96, {47, 47}, 0x00000000, "transparent corner"},
+        {256, {5, 24}, LETTERS, "stem of B"},
+        {256, {38, 24}, ARROW, "arrow head"},
+        {256, {0.5, 0.5}, 0x00000000, "transparent corner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " " + c.what);
+        const QImage icon = DrawIcon(c.size);
+        ASSERT_EQ(icon.size(), QSize(c.size, c.size));
+        const QRgb pixel = icon.pixel((c.onGrid * c.size / ICON_GRID).toPoint());
+        EXPECT_EQ(qAlpha(pixel) == 0 ? 0u : pixel, c.colour);
+    }
+}
+
 // The committed PNGs are the generator's output: a change to one without the
 // other fails here. Opaque pixels must match exactly; antialiased edges may
 // differ by a few levels between Qt builds.

@@ -12,13 +12,14 @@ std::string Describe(const std::vector<MarkupRun>& runs) {
             out += "|";
             continue;
         }
-        out += "[";
-        if (run.bold) out += "b";
-        if (run.italic) out += "i";
-        if (run.underline) out += "u";
-        if (run.hasColor) out += "c" + QString::number(run.color, 16).toStdString();
-        if (run.font >= 0) out += "f" + std::to_string(run.font);
-        out += "]" + run.text.toStdString();
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on "literal" + std::string.
+        out += '[';
+        if (run.bold) out += 'b';
+        if (run.italic) out += 'i';
+        if (run.underline) out += 'u';
+        if (run.hasColor) out.append(1, 'c').append(QString::number(run.color, 16).toStdString());
+        if (run.font >= 0) out.append(1, 'f').append(std::to_string(run.font));
+        out.append(1, ']').append(run.text.toStdString());
     }
     return out;
 }

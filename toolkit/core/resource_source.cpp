@@ -6,7 +6,7 @@
 #include <iterator>
 #include <memory>
 
-#include "platform/file_io.h"
+#include "platform/path_text.h"
 #include "platform/utf.h"
 
 namespace quillon {

@@ -40,10 +40,12 @@ void DrawD(QPainter& painter, int x, int y) {
 
 }  // namespace
 
-QImage DrawIcon() {
-    QImage icon = TransparentCanvas(48, 48);
+QImage DrawIcon(int size) {
+    QImage icon = TransparentCanvas(size, size);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 48-unit grid; at 48 pixels every letter block lands on whole pixels.
+    painter.scale(size / double(ICON_GRID), size / double(ICON_GRID));
     QPainterPath arrow;
     arrow.moveTo(1, 13);
     arrow.lineTo(26, 13);
@@ -54,10 +56,13 @@ QImage DrawIcon() {
     arrow.lineTo(1, 35);
     arrow.closeSubpath();
     painter.fillPath(arrow, ARROW);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    DrawB(painter, 4, 17);
-    DrawH(painter, 13, 17);
-    DrawD(painter, 22, 17);
+    // Below 32 pixels the letters would be a blur of pink: the arrow alone reads better.
+    if (size >= 32) {
+        painter.setRenderHint(QPainter::Antialiasing, size != ICON_GRID);
+        DrawB(painter, 4, 17);
+        DrawH(painter, 13, 17);
+        DrawD(painter, 22, 17);
+    }
     painter.end();
     return icon.convertToFormat(QImage::Format_ARGB32);
 }

@@ -14,7 +14,7 @@ QImage ProgressFill() {
 std::vector<SkinImage> DrawSkinImages() {
     std::vector<SkinImage> images = DrawTitleButtons();
     for (SkinImage& header : DrawListHeaders()) images.push_back(std::move(header));
-    images.push_back({"icon.png", DrawIcon()});
+    images.push_back({"icon.png", DrawIcon(ICON_GRID)});
     images.push_back({"ckeckbox.png", DrawCheckBox()});
     images.push_back({"progress_fore.png", ProgressFill()});
     return images;

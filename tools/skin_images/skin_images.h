@@ -17,7 +17,9 @@ std::vector<SkinImage> DrawSkinImages();
 // Pieces of DrawSkinImages, one per kind of picture.
 std::vector<SkinImage> DrawTitleButtons();
 std::vector<SkinImage> DrawListHeaders();
-QImage DrawIcon();
+// The application emblem, size x size pixels; the skin's icon.png is the ICON_GRID one.
+constexpr int ICON_GRID = 48;
+QImage DrawIcon(int size);
 QImage DrawCheckBox();
 
 }  // namespace quillon

@@ -1,0 +1,10 @@
+#include "platform/system_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace quillon {
+
+std::string LastErrorText() { return std::strerror(errno); }
+
+}  // namespace quillon

@@ -1,0 +1,344 @@
+// Runs the Windows build of the command-line tools under Wine, on files whose
+// names and folders hold Chinese characters and spaces, and holds it to what
+// the Linux build does with the same files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "tests/fixtures/media_probe.h"
+#include "tests/fixtures/recording.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::ShellQuote;
+
+const fs::path WINDOWS_BUILD = QUILLON_WINDOWS_BUILD;
+const fs::path BHD2MP4_EXE = WINDOWS_BUILD / "cli" / "bhd2mp4.exe";
+const fs::path HOLD_OPEN_EXE = WINDOWS_BUILD / "tests" / "windows" / "helpers" / "hold_open.exe";
+const fs::path LARGE_OFFSETS_EXE = WINDOWS_BUILD / "tests" / "windows" / "helpers" / "large_offsets.exe";
+
+fs::path MakeFolder(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / (name + ".XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for " + name);
+    return pattern;
+}
+
+// One Wine prefix for the whole run, made fresh: making one takes many seconds.
+class WinePrefix : public testing::Environment {
+public:
+    void SetUp() override {
+        folder_ = MakeFolder("quillon-wine");
+        setenv("WINEPREFIX", folder_.c_str(), 1);
+        setenv("WINEDEBUG", "-all", 1);
+        // Without these, a new prefix would offer to install .NET and a browser engine.
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        // Wine reads the arguments it is given and the names of files in the locale's encoding.
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("DISPLAY");
+        int status = -1;
+        const std::string output = fixtures::RunCommand("wineboot --init 2>&1", &status);
+        ASSERT_EQ(status, 0) << output;
+        // Kept running, the server spares each program a second of start-up.
+        fixtures::RunCommand("wineserver --persistent >/dev/null 2>&1");
+    }
+    void TearDown() override {
+        fixtures::RunCommand("wineserver --kill >/dev/null 2>&1");
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+private:
+    fs::path folder_;
+};
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    bool operator==(const ToolRun&) const = default;
+};
+
+void PrintTo(const ToolRun& run, std::ostream* os) {
+    *os << "status " << run.status << ", stdout \"" << run.out << "\", stderr \"" << run.err << "\"";
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Console lines end in CR LF on Windows; nothing else may differ.
+std::string WithoutCarriageReturns(std::string text) {
+    std::string::size_type at = 0;
+    while ((at = text.find("\r\n", at)) != std::string::npos) text.erase(at, 1);
+    return text;
+}
+
+// Runs `command` in `folder`, keeping its two output streams apart.
+ToolRun RunIn(const fs::path& folder, const std::string& command) {
+    static const fs::path streams = MakeFolder("quillon-streams");
+    ToolRun run;
+    fixtures::RunCommand("cd " + ShellQuote(folder.string()) + " && " + command + " >" +
+                             ShellQuote((streams / "out").string()) + " 2>" + ShellQuote((streams / "err").string()),
+                         &run.status);
+    run.out = ReadText(streams / "out");
+    run.err = ReadText(streams / "err");
+    return run;
+}
+
+ToolRun OnWindows(const fs::path& folder, const fs::path& program, const std::string& arguments) {
+    ToolRun run = RunIn(folder, "wine " + ShellQuote(program.string()) + " " + arguments);
+    run.out = WithoutCarriageReturns(run.out);
+    run.err = WithoutCarriageReturns(run.err);
+    return run;
+}
+
+ToolRun OnLinux(const fs::path& folder, const std::string& arguments) {
+    return RunIn(folder, ShellQuote(QUILLON_BHD2MP4) + " " + arguments);
+}
+
+// The name Wine gives a Linux path: drive Z: is the root of the Linux file system.
+std::string WindowsName(const fs::path& path) {
+    std::string name = "Z:" + path.string();
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
+
+std::size_t FilesIn(const fs::path& folder) {
+    return std::size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+void WriteRecording(const fs::path& path, std::size_t seconds) {
+    static const auto video = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
+    static const auto audio = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac");
+    fixtures::RecordingOptions options;
+    options.videoFrames = 25 * seconds;
+    options.audioSeconds = double(seconds);
+    options.framesPerBlock = 1;
+    fs::create_directories(path.parent_path());
+    fixtures::WriteFileBytes(path, fixtures::BuildRecording(video, audio, options).file);
+}
+
+// The same folder of recordings for each build, side by side.
+class WindowsTools : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = MakeFolder("quillon-windows-tools");
+        for (const char* side : {"linux", "windows"}) fs::create_directories(root_ / side / "录像 2026");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    fs::path Folder(const char* side) const { return root_ / side / "录像 2026"; }
+    void WriteInBoth(const std::string& name, const fixtures::Bytes& bytes) const {
+        for (const char* side : {"linux", "windows"}) fixtures::WriteFileBytes(Folder(side) / name, bytes);
+    }
+
+    fs::path root_;
+};
+
+TEST_F(WindowsTools, ConvertsChineseNamesIntoTheFilesLinuxWrites) {
+    const std::string input = "第一段 录像.bhd";
+    WriteRecording(Folder("linux") / input, 2);
+    fs::copy_file(Folder("linux") / input, Folder("windows") / input);
+    struct Case {
+        const char* what;
+        std::string (*arguments)(const std::string& inputName, const std::string& outputFolderName);
+        fs::path output;
+    };
+    const Case cases[] = {
+        {"beside the input, named relative to the working folder",
+         [](const std::string&, const std::string&) { return ShellQuote("第一段 录像.bhd"); },
+         "第一段 录像.bhd.mp4"},
+        {"into a folder, both named by absolute paths",
+         [](const std::string& in, const std::string& out) { return ShellQuote(in) + " -d " + ShellQuote(out); },
+         "输出 文件/第一段 录像.mp4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* side : {"linux", "windows"}) fs::create_directories(Folder(side) / "输出 文件");
+        const ToolRun linux = OnLinux(Folder("linux"), c.arguments((Folder("linux") / input).string(),
+                                                                   (Folder("linux") / "输出 文件").string()));
+        const ToolRun windows = OnWindows(Folder("windows"), BHD2MP4_EXE,
+                                          c.arguments(WindowsName(Folder("windows") / input),
+                                                      WindowsName(Folder("windows") / "输出 文件")));
+        ASSERT_EQ(linux.status, 0) << linux.err;
+        EXPECT_EQ(windows, linux);
+        const fs::path written = Folder("windows") / c.output;
+        ASSERT_TRUE(fs::exists(written));
+        EXPECT_EQ(fixtures::ReadFileBytes(written), fixtures::ReadFileBytes(Folder("linux") / c.output));
+        EXPECT_EQ(fixtures::DecodeErrors(written), "");
+        EXPECT_EQ(fixtures::ProbeMedia(written).streams.size(), 2u);
+    }
+    // Nothing but the input, the first output and the output folder.
+    EXPECT_EQ(FilesIn(Folder("windows")), 3u);
+}
+
+TEST_F(WindowsTools, ADamagedRecordingFailsWithTheReadersMessage) {
+    WriteInBoth("坏 文件.bhd", fixtures::Bytes(64, 'x'));
+    const ToolRun linux = OnLinux(Folder("linux"), ShellQuote("坏 文件.bhd"));
+    const ToolRun windows = OnWindows(Folder("windows"), BHD2MP4_EXE, ShellQuote("坏 文件.bhd"));
+    EXPECT_EQ(windows.status, 1);
+    EXPECT_EQ(windows.err, "bhd2mp4: 坏 文件.bhd: 不是正确的isom文件\n");
+    EXPECT_EQ(windows, linux);
+    EXPECT_EQ(FilesIn(Folder("windows")), 1u);
+}
+
+TEST_F(WindowsTools, HelpAndUsageErrorsAsOnLinux) {
+    struct Case {
+        const char* arguments;
+        int status;
+    };
+    const Case cases[] = {{"--help", 0}, {"--version", 0}, {"", 2}, {"-z 录像.bhd", 2}, {"录像.bhd -o", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun windows = OnWindows(Folder("windows"), BHD2MP4_EXE, c.arguments);
+        EXPECT_EQ(windows.status, c.status);
+        EXPECT_EQ(windows, OnLinux(Folder("linux"), c.arguments));
+    }
+}
+
+// Another Windows program that holds `file` open, without sharing it, while it lives.
+class HeldOpen {
+public:
+    explicit HeldOpen(const fs::path& file) {
+        const fs::path said = file.parent_path().parent_path() / "held.txt";
+        pipe_ = popen(("wine " + ShellQuote(HOLD_OPEN_EXE.string()) + " " + ShellQuote(WindowsName(file)) + " >" +
+                       ShellQuote(said.string()))
+                          .c_str(),
+                      "w");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadText(said).find("held") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        held_ = ReadText(said).find("held") != std::string::npos;
+    }
+    ~HeldOpen() {
+        if (pipe_) pclose(pipe_);  // its input ends, and it lets go
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    FILE* pipe_ = nullptr;
+    bool held_ = false;
+};
+
+TEST_F(WindowsTools, AFileAnotherProgramHoldsOpenGivesAClearError) {
+    const fs::path folder = Folder("windows");
+    WriteRecording(folder / "第一段 录像.bhd", 1);
+    fixtures::WriteFileBytes(folder / "旧 输出.mp4", {'o', 'l', 'd'});
+    struct Case {
+        fs::path held;
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {folder / "第一段 录像.bhd", "'第一段 录像.bhd' -o '新 输出.mp4'",
+         "bhd2mp4: 第一段 录像.bhd: cannot open the input: the file is open in another program\n"},
+        {folder / "旧 输出.mp4", "-y '第一段 录像.bhd' -o '旧 输出.mp4'",
+         "bhd2mp4: 第一段 录像.bhd: cannot rename the finished file into place: the file is open in another program\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run;
+        {
+            const HeldOpen holder(c.held);
+            ASSERT_TRUE(holder.Held());
+            run = OnWindows(folder, BHD2MP4_EXE, c.arguments);
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.message);
+        // The held file is untouched, and no output or temporary file is left.
+        EXPECT_EQ(fixtures::ReadFileBytes(folder / "旧 输出.mp4"), (fixtures::Bytes{'o', 'l', 'd'}));
+        EXPECT_EQ(FilesIn(folder), 2u);
+    }
+}
+
+TEST_F(WindowsTools, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
+    const fs::path folder = Folder("windows");
+    WriteRecording(folder / "长 录像.bhd", 60);
+    const fs::path output = folder / "长 录像.mp4";
+    const fs::path partial = output.string() + ".part";
+    const std::string program = BHD2MP4_EXE.string(), in = WindowsName(folder / "长 录像.bhd"),
+                      out = WindowsName(output);
+    char* const arguments[] = {const_cast<char*>("wine"), const_cast<char*>(program.c_str()),
+                               const_cast<char*>(in.c_str()), const_cast<char*>("-o"), const_cast<char*>(out.c_str()),
+                               nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawnp(&child, "wine", nullptr, nullptr, arguments, environ), 0);
+    // Freeze the job once its first megabyte of samples is written, so the interrupt lands mid-job.
+    const auto written = [&] {
+        std::error_code ignored;
+        const std::uintmax_t size = fs::file_size(partial, ignored);
+        return size >= (1u << 20) && size != std::uintmax_t(-1);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!written() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    kill(child, SIGSTOP);
+    const bool caughtMidJob = fs::exists(partial);
+    // Wine turns the signal into the console's Ctrl-C event.
+    kill(child, SIGINT);
+    kill(child, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (!caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_FALSE(fs::exists(partial));
+    ASSERT_TRUE(fs::exists(output));
+    EXPECT_EQ(fixtures::DecodeErrors(output), "");
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
+    ASSERT_EQ(probe.streams.size(), 2u);
+    EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
+}
+
+TEST_F(WindowsTools, FileOffsetsPastFourGibibytes) {
+    const ToolRun run = OnWindows(Folder("windows"), LARGE_OFFSETS_EXE, ShellQuote(WindowsName(Folder("windows"))));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(FilesIn(Folder("windows")), 0u);
+}
+
+TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
+    int status = -1;
+    const std::string listing = fixtures::RunCommand(std::string(QUILLON_UNZIP) + " -Z1 " + ShellQuote(QUILLON_WINDOWS_ZIP), &status);
+    ASSERT_EQ(status, 0);
+    std::set<std::string> names;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.ends_with('/')) names.insert(line);
+    const std::string top = std::string(QUILLON_ZIP_FOLDER) + "/";
+    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe"}));
+
+    // Unpacked alone, with no runtime library beside it, the program runs.
+    const fs::path unpacked = root_ / "解压 后";
+    fixtures::RunCommand(std::string(QUILLON_UNZIP) + " -q " + ShellQuote(QUILLON_WINDOWS_ZIP) + " -d " +
+                             ShellQuote(unpacked.string()),
+                         &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(OnWindows(unpacked, unpacked / top / "bhd2mp4.exe", "--version"), OnLinux(unpacked, "--version"));
+}
+
+}  // namespace
+}  // namespace quillon
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new quillon::WinePrefix);
+    return RUN_ALL_TESTS();
+}
