@@ -1,0 +1,58 @@
+#include "tests/cli/damage_cases.h"
+
+namespace quillon::testing {
+
+using fixtures::Damage;
+
+const std::vector<DamageCase> DAMAGE_CASES = {
+    {"CutInBlockHeader", Damage::CUT_IN_BLOCK_HEADER, 12, "frame blocks 12 to 19 (offset", false},
+    {"CutInEntries", Damage::CUT_IN_ENTRIES, 12, "frame block 12 (offset", false},
+    {"CutInPayload", Damage::CUT_IN_PAYLOAD, 12, "frame block 12 (offset", false},
+    {"IndexPastEnd", Damage::INDEX_PAST_END, 12, "frame blocks 12 to 19 (offset", false},
+    {"ZeroIndexCount", Damage::ZERO_INDEX_COUNT, 0, "the index names no readable frame block", true},
+    {"IndexEntriesZeroed", Damage::NO_INDEX_ENTRIES, 0, "the index names no readable frame block", true},
+    {"BrokenNalLengthsMidFile", Damage::BROKEN_NAL_LENGTHS, 7, "frame block 7 (offset", false},
+};
+
+const fixtures::Recording& CaseRecording() {
+    static const fixtures::Recording recording = [] {
+        const std::filesystem::path streams = QUILLON_FIXTURE_STREAMS;
+        fixtures::RecordingOptions options;
+        options.videoFrames = 100;
+        options.audioSeconds = 4;
+        options.framesPerBlock = CASE_FRAMES_PER_BLOCK;
+        return fixtures::BuildRecording(fixtures::ReadAnnexB(streams / "video.h264"),
+                                        fixtures::ReadAdts(streams / "audio44k.aac"), options);
+    }();
+    return recording;
+}
+
+std::filesystem::path WriteDamaged(const std::filesystem::path& folder, const DamageCase& c) {
+    const std::filesystem::path path = folder / (std::string(c.name) + ".bhd");
+    fixtures::WriteFileBytes(path, fixtures::Damaged(CaseRecording().file, c.damage, c.block));
+    return path;
+}
+
+ExpectedSalvage Expected(const DamageCase& c) {
+    const fixtures::Recording& recording = CaseRecording();
+    const std::size_t blocks = recording.blocks;
+    std::vector<bool> lost(blocks, false);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const bool fromHereOn = c.damage != Damage::BROKEN_NAL_LENGTHS && !c.scanned && b >= c.block;
+        lost[b] = fromHereOn || (c.damage == Damage::BROKEN_NAL_LENGTHS && b == c.block);
+    }
+    ExpectedSalvage expected;
+    bool waitingForIdr = false;
+    for (std::size_t f = 0; f < recording.videoSamples.size(); ++f) {
+        if (lost[f / CASE_FRAMES_PER_BLOCK]) {
+            waitingForIdr = true;
+            continue;
+        }
+        if (recording.videoSync[f]) waitingForIdr = false;
+        if (!waitingForIdr) expected.videoFrames.push_back(f);
+    }
+    for (bool l : lost) expected.blocks += l ? 0 : 1;
+    return expected;
+}
+
+}  // namespace quillon::testing
