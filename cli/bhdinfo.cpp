@@ -6,6 +6,8 @@
 #include <json/writer.h>
 
 #include "cli/info_report.h"
+#include "platform/path_text.h"
+#include "platform/program_main.h"
 
 namespace quillon {
 namespace {
@@ -25,13 +27,14 @@ const char* const USAGE =
     "\n"
     "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n";
 
-int Run(int argc, char** argv) {
+}  // namespace
+
+int ProgramMain(const std::vector<std::string>& arguments) {
     bool json = false, optionsEnded = false;
     std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+    for (const std::string& argument : arguments) {
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            files.emplace_back(argument);
+            files.push_back(PathFromUtf8(argument));
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--json") {
@@ -41,7 +44,7 @@ int Run(int argc, char** argv) {
         } else if (argument == "--version") {
             return std::fputs("bhdinfo (Quillon) " QUILLON_VERSION "\n", stdout), EXIT_ALL_SOUND;
         } else {
-            std::fprintf(stderr, "bhdinfo: unknown option %s\nTry 'bhdinfo --help' for more information.\n", argv[i]);
+            std::fprintf(stderr, "bhdinfo: unknown option %s\nTry 'bhdinfo --help' for more information.\n", argument.c_str());
             return EXIT_USAGE;
         }
     }
@@ -63,7 +66,4 @@ int Run(int argc, char** argv) {
     return status;
 }
 
-}  // namespace
 }  // namespace quillon
-
-int main(int argc, char** argv) { return quillon::Run(argc, argv); }

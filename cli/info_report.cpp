@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/path_text.h"
+
 namespace quillon {
 namespace {
 
@@ -52,7 +54,7 @@ std::string SalvageText(const SalvageEstimate& salvage) {
 }  // namespace
 
 std::string InfoText(const std::filesystem::path& path, const RecordingReport& report) {
-    std::string text = path.string() + ": " + std::to_string(report.fileSize) + " bytes";
+    std::string text = PathToUtf8(path) + ": " + std::to_string(report.fileSize) + " bytes";
     if (!report.readable) return text + ", unreadable\n  problem: " + report.problems.front().text + "\n";
     text += ", " + Fixed(report.seconds, 2) + " s, " + (report.Sound() ? "sound" : "damaged") + "\n";
     for (const TrackReport& track : report.tracks) {
@@ -71,7 +73,7 @@ std::string InfoText(const std::filesystem::path& path, const RecordingReport& r
 
 Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& report) {
     Json::Value root(Json::objectValue);
-    root["file"] = path.string();
+    root["file"] = PathToUtf8(path);
     root["size"] = Json::UInt64(report.fileSize);
     root["readable"] = report.readable;
     root["sound"] = report.Sound();

@@ -44,6 +44,7 @@ std::optional<std::filesystem::path> TerminatedPath(const char16_t (&field)[CONV
 struct AudioTrackState {
     std::optional<std::size_t> mp4Track;
     std::uint32_t frameDuration = 0;  // in 1/sampleRate
+    std::uint64_t samples = 0;
 };
 
 class ConversionJob {
@@ -64,6 +65,7 @@ private:
     bool CopyBlock(std::uint32_t block);
     bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint32_t block);
     bool Finish();
+    void ReportTracks();
     // False when the job was stopped while paused or running.
     bool WaitWhilePaused() const;
     ConversionReport RunSteps();
@@ -160,8 +162,9 @@ bool ConversionJob::CopyPayload(std::uint32_t t, const mp4::InputRange& payload,
         if (video_[t]->AddPayload(payload, *window_, *queue_, report_.failure)) return true;
         return Fail("frame block " + std::to_string(block) + ": " + report_.failure);
     }
-    const AudioTrackState& audio = audio_[t];
+    AudioTrackState& audio = audio_[t];
     if (!audio.mp4Track) return true;
+    ++audio.samples;
     return queue_->Add(*audio.mp4Track, payload, {audio.frameDuration, 0, true}, report_.failure);
 }
 
@@ -204,6 +207,18 @@ bool ConversionJob::Finish() {
     return writer_->Finish(report_.failure) && staged_->Commit(report_.failure);
 }
 
+void ConversionJob::ReportTracks() {
+    for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
+        const BhdTrackInfo& track = info_.tracks[t];
+        if (video_[t]) {
+            report_.tracks.push_back({t, true, video_[t]->SamplesWritten(), double(video_[t]->End()) / mp4::MOVIE_TIMESCALE});
+        } else if (audio_[t].mp4Track) {
+            const std::uint64_t samples = audio_[t].samples;
+            report_.tracks.push_back({t, false, samples, double(samples) * track.sampleDuration / track.sampleRate});
+        }
+    }
+}
+
 bool ConversionJob::WaitWhilePaused() const {
     for (;;) {
         const std::int32_t state = control_.state.load();
@@ -227,6 +242,7 @@ ConversionReport ConversionJob::RunSteps() {
     }
     if (!Finish()) return report_;
     report_.outcome = stopped ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
+    ReportTracks();
     return report_;
 }
 
@@ -249,7 +265,9 @@ ConversionReport RunConversion(const ConversionControl& control) {
         auto job = std::make_unique<ConversionJob>(control);
         return job->Run();
     } catch (const std::bad_alloc&) {
-        return {JOB_OUTCOME_FAILED, "out of memory"};
+        ConversionReport report;
+        report.failure = "out of memory";
+        return report;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The body of one conversion: parse, create the MP4, copy every frame block.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "convert/conversion_control.h"
 #include "platform/window_messages.h"
@@ -10,9 +12,18 @@ namespace quillon {
 inline constexpr std::size_t ENTRY_TABLE_CAPACITY = 16384;
 inline constexpr std::size_t MAX_SAMPLE_ENTRIES = ENTRY_TABLE_CAPACITY / 3;  // 5461
 
+// What one MP4 track received.
+struct TrackResult {
+    std::uint32_t record = 0;  // the recording's track record
+    bool video = false;
+    std::uint64_t samples = 0;
+    double seconds = 0;
+};
+
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
+    std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
 };
 
 // Posts NOTIFY_PROGRESS after each frame block to control.notifyWindow, obeys

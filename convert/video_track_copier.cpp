@@ -88,6 +88,7 @@ bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQ
     held_.erase(held_.begin(), held_.begin() + std::ptrdiff_t(sample.nalUnits));
     const h264::SampleTiming timing = timeline_.Add(sample.fields, sample.order, sample.startsSequence);
     const SampleQueue::Ticket ticket = *pending_;
+    ++samplesWritten_;
     // What follows a field alone already belongs to the next sample.
     pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
     return queue.Close(ticket, {std::uint32_t(timing.duration), 0, sample.sync}, error);

@@ -33,6 +33,9 @@ public:
     bool Flush(SampleQueue& queue, std::string& error);
     // Gives the writer the presentation times of the track, once every sample is written.
     bool SetPresentation(mp4::Mp4Writer& writer, std::string& error) const;
+    std::uint64_t SamplesWritten() const { return samplesWritten_; }
+    // The end of the last sample on the 90000 timeline.
+    std::int64_t End() const { return timeline_.End(); }
 
     // The duration of every frame on the 90000 timeline, or 0 when it does not fit a sample's duration.
     static std::uint32_t FrameDuration(std::uint32_t sampleDuration, std::uint32_t timescale);
@@ -46,6 +49,7 @@ private:
     std::optional<SampleQueue::Ticket> pending_;  // opened at the first NAL unit held
     std::vector<mp4::InputRange> held_;           // NAL units not yet in a sample
     std::uint64_t heldSize_ = 0;
+    std::uint64_t samplesWritten_ = 0;
 };
 
 }  // namespace quillon

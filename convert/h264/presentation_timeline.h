@@ -32,6 +32,8 @@ public:
     SampleTiming Add(unsigned fields, std::optional<std::int64_t> order, bool startsSequence);
 
     CompositionTimes Composition() const;
+    // The end of the last sample, in ticks.
+    std::int64_t End() const { return Ticks(fields_); }
 
 private:
     std::int64_t Ticks(std::uint64_t fields) const;
