@@ -64,7 +64,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
     BatchTally tally;
     {
         ProgressBoard board(line.jobs);
-        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite}, board,
+        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite, line.salvage}, board,
                  [&](const FileJob& job, const FileResult& result) {
                      tally.Add(result.outcome);
                      const std::string message = ResultMessage(job, result);

@@ -6,7 +6,7 @@
 namespace quillon {
 
 const char* const USAGE_TEXT =
-    "Usage: bhd2mp4 [-y] [-j N] [--json] INPUT... [-o OUTPUT.mp4 | -d DIR]\n"
+    "Usage: bhd2mp4 [-y] [-j N] [--json] [--salvage] INPUT... [-o OUTPUT.mp4 | -d DIR]\n"
     "Converts .bhd recordings into .mp4 files by stream copy. An INPUT that is a\n"
     "directory is searched recursively for *.bhd files (any letter case).\n"
     "\n"
@@ -17,12 +17,15 @@ const char* const USAGE_TEXT =
     "  -y          overwrite output files that already exist\n"
     "  -j N        convert up to N files at once (default 1)\n"
     "  --json      one JSON line per file on standard output\n"
+    "  --salvage   convert what can be read of a damaged recording: blocks that\n"
+    "              cannot be read whole are left out, video starts again at the\n"
+    "              next IDR picture after a gap\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
     "Ctrl-C stops the running conversions; their MP4s keep what was converted.\n"
     "Exit status: 0 all converted, 1 some failed or skipped, 2 usage error,\n"
-    "130 interrupted.\n";
+    "3 some converted only in part (--salvage), 130 interrupted.\n";
 
 const char* const VERSION_TEXT = "bhd2mp4 (Quillon) " QUILLON_VERSION "\n";
 
@@ -64,6 +67,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
                 error = "-j needs a number of jobs from 1 to " + std::to_string(MAX_BATCH_THREADS);
         } else if (argument == "--json") {
             line.json = true;
+        } else if (argument == "--salvage") {
+            line.salvage = true;
         } else {
             error = "unknown option " + argument;
         }

@@ -13,6 +13,7 @@ struct CommandLine {
     bool overwrite = false;              // -y
     unsigned jobs = 1;                   // -j: conversions at once
     bool json = false;                   // --json: one line per file on standard output
+    bool salvage = false;                // --salvage: convert what can be read of damaged files
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -16,6 +17,16 @@ namespace {
 // Reached from the signal handler: a fixed table that lives as long as the process.
 ConversionControl slotControls[MAX_BATCH_THREADS];
 std::atomic<bool> stopping{false};
+
+std::string SalvageText(const SalvageResult& salvage) {
+    const std::size_t total = salvage.blocksConverted + salvage.blocksLost;
+    std::string text = "lost " + std::to_string(salvage.blocksLost) + " of " + std::to_string(total) + " frame blocks";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", salvage.videoSecondsLost);
+    text += std::string(", about ") + seconds + " s of video";
+    if (salvage.scanned) text += "; the index was unusable, the blocks were found by scanning the frame data";
+    return text;
+}
 
 FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionControl& control, std::size_t slot,
                    ProgressBoard& board) {
@@ -39,12 +50,15 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
 
     board.Start(slot, PathToUtf8(job.input.relative));
     const auto started = std::chrono::steady_clock::now();
-    ConversionReport report = RunConversion(control);
+    ConversionReport report = RunConversion(control, {options.salvage});
     result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.Finish(slot);
     result.tracks = std::move(report.tracks);
     switch (report.outcome) {
-        case JOB_OUTCOME_FINISHED: result.outcome = FileOutcome::CONVERTED; break;
+        case JOB_OUTCOME_FINISHED:
+            result.outcome = report.salvage.partial ? FileOutcome::SALVAGED : FileOutcome::CONVERTED;
+            if (report.salvage.partial) result.reason = SalvageText(report.salvage);
+            break;
         case JOB_OUTCOME_STOPPED:
             result.outcome = FileOutcome::STOPPED;
             result.reason = "stopped; " + PathToUtf8(job.output) + " holds what was converted";

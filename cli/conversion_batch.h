@@ -35,6 +35,7 @@ struct FileResult {
 struct BatchOptions {
     unsigned threads = 1;
     bool overwrite = false;
+    bool salvage = false;
 };
 
 // Runs the jobs in order on up to `threads` threads. `onResult` is called for

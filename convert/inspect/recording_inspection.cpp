@@ -142,10 +142,8 @@ void CountSamples(std::FILE* file, const SalvagePlan& plan, RecordingReport& rep
         report.seconds = std::max(report.seconds, track.seconds);
         if (!tally || track.timescale == 0) continue;
         salvage.videoFrames += tally->kept;
-        // Lost blocks are taken to hold as many samples as the readable ones do on average.
-        const double perBlock = salvage.blocksRecovered ? double(tally->samples) / double(salvage.blocksRecovered) : 0;
-        salvage.videoSecondsLost += (double(tally->samples - tally->kept) + perBlock * double(salvage.blocksLost)) *
-                                    track.sampleDuration / track.timescale;
+        salvage.videoSecondsLost += EstimateVideoSecondsLost({tally->samples, tally->kept, salvage.blocksRecovered, salvage.blocksLost},
+                                                             double(track.sampleDuration) / track.timescale);
     }
 }
 

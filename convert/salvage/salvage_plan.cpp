@@ -32,6 +32,11 @@ std::size_t SalvagePlan::Recovered() const {
                                      [](const PlannedBlock& b) { return b.damage == BlockDamage::NONE; }));
 }
 
+double EstimateVideoSecondsLost(const VideoFrameCounts& counts, double frameSeconds) {
+    const double framesPerBlock = counts.blocksConverted ? double(counts.seen) / double(counts.blocksConverted) : 0;
+    return (double(counts.seen - counts.kept) + framesPerBlock * double(counts.blocksLost)) * frameSeconds;
+}
+
 SalvagePlan PlanSalvage(std::FILE* file, const BhdStreamInfo& info, std::int32_t indexResult) {
     SalvagePlan plan;
     const std::int64_t fileSize = FileSize(file);

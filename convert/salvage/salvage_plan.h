@@ -31,4 +31,15 @@ struct SalvagePlan {
 // ReadIndex returned.
 SalvagePlan PlanSalvage(std::FILE* file, const BhdStreamInfo& info, std::int32_t indexResult);
 
+struct VideoFrameCounts {
+    std::uint64_t seen = 0;  // access units in the converted blocks
+    std::uint64_t kept = 0;  // of them, those written (the rest waited for an IDR picture)
+    std::size_t blocksConverted = 0;
+    std::size_t blocksLost = 0;
+};
+
+// The frames that were dropped, and for each lost block as many frames as the
+// converted blocks held on average, in seconds.
+double EstimateVideoSecondsLost(const VideoFrameCounts& counts, double frameSeconds);
+
 }  // namespace quillon

@@ -1,17 +1,15 @@
 // Runs the bhd2mp4 binary as a user would.
 #include <gtest/gtest.h>
 
-#include <json/json.h>
-
 #include <chrono>
 #include <csignal>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "tests/cli/cli_run.h"
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
@@ -22,16 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::ShellQuote;
 
-struct CliRun {
-    int status;
-    std::string output;  // standard output and standard error together
-};
+using testing::CliRun;
 
-CliRun Bhd2mp4(const std::string& arguments) {
-    CliRun run{};
-    run.output = fixtures::RunCommand(std::string(QUILLON_BHD2MP4) + " " + arguments + " 2>&1", &run.status);
-    return run;
-}
+CliRun Bhd2mp4(const std::string& arguments) { return testing::RunBhd2mp4(arguments + " 2>&1"); }
 
 fs::path WriteRecording(const fs::path& folder, const std::string& name, std::size_t seconds = 1) {
     static const auto video = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
@@ -156,19 +147,6 @@ TEST(Bhd2mp4, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
     EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
 }
 
-std::vector<Json::Value> JsonLines(const std::string& text) {
-    std::vector<Json::Value> lines;
-    std::istringstream stream(text);
-    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    for (std::string line; std::getline(stream, line);) {
-        Json::Value value;
-        std::string errors;
-        if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors)) ADD_FAILURE() << errors << ": " << line;
-        lines.push_back(value);
-    }
-    return lines;
-}
-
 // An archive as a recorder's card holds it: nested folders, names in any letter case, other files beside.
 struct Archive {
     fs::path root;
@@ -203,7 +181,7 @@ TEST(Bhd2mp4Archive, ConvertsAFolderTreeInParallelIntoAMirroredTree) {
     EXPECT_EQ(status, 1) << stderrText;
 
     std::map<std::string, Json::Value> byInput;
-    for (const Json::Value& line : JsonLines(stdoutText)) byInput[line["input"].asString()] = line;
+    for (const Json::Value& line : testing::ParseJsonLines(stdoutText)) byInput[line["input"].asString()] = line;
     ASSERT_EQ(byInput.size(), 4u) << stdoutText;
     for (const std::string& name : archive.good) {
         SCOPED_TRACE(name);

@@ -3,8 +3,10 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "tests/cli/cli_run.h"
 #include "tests/cli/damage_cases.h"
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/fixtures/media_probe.h"
@@ -15,27 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::ShellQuote;
 
-struct InfoRun {
-    int status;
-    std::string output;
-};
+using testing::CliRun;
+using testing::ParseJson;
 
-InfoRun Bhdinfo(const std::string& arguments) {
-    InfoRun run{};
-    run.output = fixtures::RunCommand(std::string(QUILLON_BHDINFO) + " " + arguments, &run.status);
-    return run;
-}
-
-Json::Value ParseJson(const std::string& text) {
-    Json::Value value;
-    std::string errors;
-    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) ADD_FAILURE() << errors << "\n" << text;
-    return value;
-}
+CliRun Bhdinfo(const std::string& arguments) { return testing::RunBhdinfo(arguments); }
 
 Json::Value InfoJson(const fs::path& file, int expectedStatus) {
-    const InfoRun run = Bhdinfo("--json " + ShellQuote(file.string()));
+    const CliRun run = Bhdinfo("--json " + ShellQuote(file.string()));
     EXPECT_EQ(run.status, expectedStatus) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << "one line per file";
     return ParseJson(run.output);
@@ -80,7 +68,7 @@ TEST(Bhdinfo, DescribesTheTracksAsFfprobeSeesTheirStreams) {
     EXPECT_EQ(a["channels"].asInt(), probedAudio["channels"].asInt());
     EXPECT_EQ(a["samples"].asUInt64(), std::uint64_t(std::ceil(5.0 * 48000 / 1024)));
 
-    const InfoRun text = Bhdinfo(ShellQuote((folder / "cam.bhd").string()));
+    const CliRun text = Bhdinfo(ShellQuote((folder / "cam.bhd").string()));
     EXPECT_EQ(text.status, 0);
     EXPECT_NE(text.output.find("sound"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("H.264 " + probedVideo["profile"].asString()), std::string::npos) << text.output;
@@ -96,10 +84,15 @@ TEST_P(BhdinfoOnDamage, ReportsWhereTheDamageStartsAndWhatSalvageWouldRecover) {
     const Json::Value info = InfoJson(file, 1);
     EXPECT_TRUE(info["readable"].asBool());
     EXPECT_FALSE(info["sound"].asBool());
-    ASSERT_GE(info["problems"].size(), 1u);
-    EXPECT_NE(info["problems"][0]["text"].asString().find(c.problem), std::string::npos) << info["problems"];
+    const Json::Value& problems = info["problems"];
+    const auto named = std::find_if(problems.begin(), problems.end(), [&](const Json::Value& problem) {
+        return problem["text"].asString().find(c.problem) != std::string::npos;
+    });
+    ASSERT_NE(named, problems.end()) << problems;
     if (!c.scanned) {
-        EXPECT_EQ(info["problems"][0]["block"].asUInt64(), c.block);
+        EXPECT_EQ((*named)["block"].asUInt64(), c.block);
+    } else {
+        EXPECT_EQ(problems[0]["text"].asString(), "the index names no readable frame block");
     }
     const Json::Value& salvage = info["salvage"];
     EXPECT_TRUE(salvage["possible"].asBool());
@@ -108,7 +101,7 @@ TEST_P(BhdinfoOnDamage, ReportsWhereTheDamageStartsAndWhatSalvageWouldRecover) {
     EXPECT_EQ(salvage["videoFrames"].asUInt64(), expected.videoFrames.size());
     EXPECT_EQ(salvage["blocksLost"].asUInt64() > 0, expected.blocks < testing::CaseRecording().blocks);
 
-    const InfoRun text = Bhdinfo(ShellQuote(file.string()));
+    const CliRun text = Bhdinfo(ShellQuote(file.string()));
     EXPECT_EQ(text.status, 1);
     EXPECT_NE(text.output.find("damaged"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("--salvage: " + std::to_string(expected.blocks) + " frame blocks"), std::string::npos)
@@ -129,7 +122,7 @@ TEST(Bhdinfo, UnreadableFilesAndUsageErrors) {
     EXPECT_EQ(junk["problems"][0]["text"].asString(), "不是正确的isom文件");
 
     // One damaged file among sound ones decides the status; every file gets its line.
-    const InfoRun both = Bhdinfo("--json " + ShellQuote(sound.string()) + " " + ShellQuote((folder / "missing.bhd").string()));
+    const CliRun both = Bhdinfo("--json " + ShellQuote(sound.string()) + " " + ShellQuote((folder / "missing.bhd").string()));
     EXPECT_EQ(both.status, 1);
     EXPECT_EQ(std::count(both.output.begin(), both.output.end(), '\n'), 2) << both.output;
     EXPECT_NE(both.output.find("cannot open"), std::string::npos) << both.output;
@@ -147,7 +140,7 @@ TEST(Bhdinfo, UnreadableFilesAndUsageErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const InfoRun run = Bhdinfo(std::string(c.arguments) + " 2>&1");
+        const CliRun run = Bhdinfo(std::string(c.arguments) + " 2>&1");
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
     }

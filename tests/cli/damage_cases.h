@@ -17,7 +17,7 @@ struct DamageCase {
     const char* name;
     fixtures::Damage damage;
     std::size_t block;    // where the damage starts
-    const char* problem;  // what bhdinfo says of it
+    const char* problem;  // what bhdinfo says of it, among its problems
     bool scanned;         // the blocks are found without the index
 };
 
@@ -31,11 +31,13 @@ std::filesystem::path WriteDamaged(const std::filesystem::path& folder, const Da
 struct ExpectedSalvage {
     std::size_t blocks = 0;                 // frame blocks converted
     std::vector<std::size_t> videoFrames;  // which frames of the recording the MP4 holds, in order
+    std::vector<std::size_t> audioFrames;
+    std::vector<std::size_t> framesLostBefore;  // per kept video frame: frames of lost blocks before it
 };
 
 // Blocks from the damaged one on are lost when the file is cut or its index
-// points past its end; only the damaged block when its NAL lengths are
-// broken; none when the index is unusable but the frame data intact. After a
+// points past its end; only the damaged block when its NAL lengths are broken
+// or its header garbled; none when the index is unusable but the frame data intact. After a
 // lost block, video starts again at the next IDR picture.
 ExpectedSalvage Expected(const DamageCase& c);
 
