@@ -8,6 +8,9 @@
 
 namespace quillon {
 
+// The frame data is read this many bytes at a time.
+inline constexpr std::size_t SCAN_WINDOW_SIZE = 1 << 20;
+
 // Scans [begin, end). `accept(offset)` returns the end of the block's payloads
 // when it takes the candidate at `offset` (the scan goes on from there), or 0
 // to go on looking from the next byte.
