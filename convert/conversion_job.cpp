@@ -27,7 +27,6 @@
 namespace quillon {
 namespace {
 
-constexpr std::uint32_t BLOCK_HEADER_SIZE = 24;
 constexpr auto PAUSE_INTERVAL = std::chrono::milliseconds(1000);
 
 // The fixed diagnostics of the conversion, on standard output.

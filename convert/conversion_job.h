@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "convert/conversion_control.h"
+#include "convert/frame_block.h"
 #include "platform/window_messages.h"
 
 namespace quillon {
-
-inline constexpr std::size_t ENTRY_TABLE_CAPACITY = 16384;
-inline constexpr std::size_t MAX_SAMPLE_ENTRIES = ENTRY_TABLE_CAPACITY / 3;  // 5461
 
 // What one MP4 track received.
 struct TrackResult {

@@ -45,9 +45,9 @@ BlockDamage ReadFrameBlock(std::FILE* file, std::uint64_t fileEnd, std::uint32_t
         return BlockDamage::HEADER_PAST_END;
     block.payloadOffset = ReadLe32(header + 12);
     const std::uint32_t count = ReadLe32(header + 20);
-    if (count > MAX_BLOCK_SAMPLES) return BlockDamage::TOO_MANY_SAMPLES;
+    if (count > MAX_SAMPLE_ENTRIES) return BlockDamage::TOO_MANY_SAMPLES;
 
-    std::uint8_t entries[MAX_BLOCK_SAMPLES * SAMPLE_ENTRY_SIZE];
+    std::uint8_t entries[MAX_SAMPLE_ENTRIES * SAMPLE_ENTRY_SIZE];
     if (std::fread(entries, SAMPLE_ENTRY_SIZE, count, file) != count) return BlockDamage::ENTRIES_PAST_END;
     std::uint64_t end = block.payloadOffset;
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -10,7 +10,9 @@ namespace quillon {
 
 inline constexpr std::uint32_t BLOCK_HEADER_SIZE = 24;
 inline constexpr std::uint32_t SAMPLE_ENTRY_SIZE = 3;
-inline constexpr std::size_t MAX_BLOCK_SAMPLES = 16384 / SAMPLE_ENTRY_SIZE;  // 5461
+// The sample entries of one block fit this table.
+inline constexpr std::size_t ENTRY_TABLE_CAPACITY = 16384;
+inline constexpr std::size_t MAX_SAMPLE_ENTRIES = ENTRY_TABLE_CAPACITY / SAMPLE_ENTRY_SIZE;  // 5461
 
 // What keeps a frame block from being read whole, in the order it is checked.
 enum class BlockDamage {

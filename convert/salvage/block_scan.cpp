@@ -12,7 +12,7 @@ namespace {
 
 bool HasBlockShape(const std::uint8_t* header, std::uint64_t offset) {
     const std::uint32_t count = ReadLe32(header + 20);
-    return count <= MAX_BLOCK_SAMPLES &&
+    return count <= MAX_SAMPLE_ENTRIES &&
            ReadLe32(header + 12) == offset + BLOCK_HEADER_SIZE + std::uint64_t(SAMPLE_ENTRY_SIZE) * count;
 }
 
