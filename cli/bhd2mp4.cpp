@@ -77,8 +77,9 @@ int Run(int argc, char** argv) {
 
     int status = EXIT_ALL_CONVERTED;
     for (const std::filesystem::path& input : line.inputs) {
-        if (interrupted) break;
+        // Reset first, then look: an interrupt that lands in between still stops the next job.
         control.state.store(CONVERSION_RUNNING);
+        if (interrupted) break;
         if (ConvertOne(line, input, progress) == JOB_OUTCOME_FAILED) status = EXIT_SOME_FAILED;
     }
     UnregisterMessageReceiver(control.notifyWindow);

@@ -23,6 +23,7 @@ void SampleTable::Add(std::uint32_t size, const SampleTiming& timing) {
     ExtendRuns(offsets_, timing.compositionOffset);
     if (timing.sync) syncSamples_.push_back(SampleCount());
     ++chunks_.back().samples;
+    compositionEnd_ = std::max(compositionEnd_, std::int64_t(mediaDuration_) + timing.compositionOffset + timing.duration);
     mediaDuration_ += timing.duration;
     smallestOffset_ = std::min(smallestOffset_, timing.compositionOffset);
     anyOffset_ |= timing.compositionOffset != 0;
