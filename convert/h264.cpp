@@ -1,18 +1,18 @@
 #include "convert/h264.h"
 
+#include "convert/byte_order.h"
+
 namespace quillon {
 
-bool StartsNewAccessUnit(const std::uint8_t* nal, std::size_t size) {
-    if (size == 0) return false;
-    const std::uint8_t type = NalType(nal[0]);
-    // SEI, parameter sets, delimiters and the reserved types 14-18 may only
-    // precede the first slice of a picture.
-    if (type == NAL_SEI || type == NAL_SPS || type == NAL_PPS || type == NAL_ACCESS_UNIT_DELIMITER ||
-        (type >= 14 && type <= 18))
-        return true;
-    // first_mb_in_slice is ue(v): it is 0 exactly when its first bit is set.
-    if (IsSliceNal(type)) return size >= 2 && (nal[1] & 0x80) != 0;
-    return false;
+bool NalLengthsFill(const std::uint8_t* payload, std::size_t size) {
+    std::size_t position = 0;
+    while (position < size) {
+        if (size - position < NAL_LENGTH_SIZE) return false;
+        const std::size_t length = ReadBe32(payload + position);
+        if (length > size - position - NAL_LENGTH_SIZE) return false;
+        position += NAL_LENGTH_SIZE + length;
+    }
+    return true;
 }
 
 bool BuildAvcDecoderConfig(const std::uint8_t* record, std::size_t length, std::vector<std::uint8_t>& avcC) {

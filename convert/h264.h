@@ -24,9 +24,8 @@ inline bool IsSliceNal(std::uint8_t type) {
     return type == NAL_SLICE || type == NAL_SLICE_PARTITION_A || type == NAL_IDR_SLICE;
 }
 
-// Whether a NAL unit opens a new access unit, given that the access unit
-// collected so far already holds a slice. `nal` points at the header byte.
-bool StartsNewAccessUnit(const std::uint8_t* nal, std::size_t size);
+// Whether the 4-byte-length-prefixed NAL units of a video payload fill it exactly.
+bool NalLengthsFill(const std::uint8_t* payload, std::size_t size);
 
 // Builds an avcC record (4-byte lengths) from the first SPS and PPS of a
 // stored decoder configuration record. False when the record is too short

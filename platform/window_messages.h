@@ -29,6 +29,7 @@ inline constexpr std::uint32_t WM_PAINT = 0x000F;
 inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
 inline constexpr std::uint32_t WM_NCDESTROY = 0x0082;
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr std::uint32_t WM_KEYUP = 0x0101;
 inline constexpr std::uint32_t WM_CANCELMODE = 0x001F;
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
@@ -39,6 +40,28 @@ inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
 inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
 inline constexpr std::uint32_t WM_MOUSEHOVER = 0x02A1;
 inline constexpr std::uint32_t WM_MOUSELEAVE = 0x02A3;
+
+// Virtual keys: wParam of WM_KEYDOWN and WM_KEYUP. Letters and digits are
+// their upper-case ASCII codes ('A', '0').
+inline constexpr std::uintptr_t VK_BACK = 0x08;
+inline constexpr std::uintptr_t VK_TAB = 0x09;
+inline constexpr std::uintptr_t VK_RETURN = 0x0D;
+inline constexpr std::uintptr_t VK_SHIFT = 0x10;
+inline constexpr std::uintptr_t VK_CONTROL = 0x11;
+inline constexpr std::uintptr_t VK_MENU = 0x12;  // Alt
+inline constexpr std::uintptr_t VK_ESCAPE = 0x1B;
+inline constexpr std::uintptr_t VK_SPACE = 0x20;
+inline constexpr std::uintptr_t VK_PRIOR = 0x21;  // Page Up
+inline constexpr std::uintptr_t VK_NEXT = 0x22;   // Page Down
+inline constexpr std::uintptr_t VK_END = 0x23;
+inline constexpr std::uintptr_t VK_HOME = 0x24;
+inline constexpr std::uintptr_t VK_LEFT = 0x25;
+inline constexpr std::uintptr_t VK_UP = 0x26;
+inline constexpr std::uintptr_t VK_RIGHT = 0x27;
+inline constexpr std::uintptr_t VK_DOWN = 0x28;
+inline constexpr std::uintptr_t VK_INSERT = 0x2D;
+inline constexpr std::uintptr_t VK_DELETE = 0x2E;
+inline constexpr std::uintptr_t VK_F1 = 0x70;
 
 // Window styles.
 inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;

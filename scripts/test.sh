@@ -13,4 +13,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure --timeout 600 -j2)
 
+# The Debian package, built as a user would build it, and checked.
+bash scripts/package.sh -DQUILLON_WERROR=ON
+bash tests/install/package_test.sh build/package
+
 bash scripts/fuzz.sh

@@ -12,6 +12,8 @@
 #include "toolkit/controls/progress.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/key_bindings.h"
+#include "toolkit/core/key_state.h"
 #include "toolkit/core/notify.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/ui_types.h"

@@ -22,7 +22,10 @@ void SkipScalingList(BitReader& bits, int size) {
     for (int j = 0; j < size && bits.Ok(); ++j) {
         if (nextScale != 0) {
             const std::int32_t delta = bits.SignedExpGolomb();
-            if (delta < -128 || delta > 127) bits.Fail();
+            if (delta < -128 || delta > 127) {
+                bits.Fail();
+                return;
+            }
             nextScale = (lastScale + delta + 256) % 256;
         }
         if (nextScale != 0) lastScale = nextScale;

@@ -54,6 +54,8 @@ std::optional<std::u16string> QtDialogs::BrowseForFolder(const FolderRequest& re
 std::int32_t QtDialogs::ShowMessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                                        std::uint32_t) {
     QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, Owner(owner));
+    // Texts come from outside (notice tips, file names): markup is shown as written, never followed.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     return IDOK;
 }

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHelpEvent>
-#include <QToolTip>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "tests/toolkit/support/layout_window_test.h"
@@ -76,13 +75,11 @@ TEST_F(Input, TheFirstPaintAnnouncesTheWindow) {
 TEST_F(Input, HoveringShowsTheToolTip) {
     CPaintManagerUI& manager = Open(u"skin.xml");
     CControlUI* close = manager.FindControl(u"closebtn");
-    const UiPoint at = testing::CentreOf(*close);
-    testing::MoveMouse(*window, at);
-    QWidget* widget = window->GetWidget();
-    QHelpEvent help(QEvent::ToolTip, QPoint(at.x, at.y), widget->mapToGlobal(QPoint(at.x, at.y)));
-    QApplication::sendEvent(widget, &help);
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("关闭退出"));
-    QToolTip::hideText();
+    EXPECT_EQ(testing::HoverToolTip(*window, testing::CentreOf(*close)), QStringLiteral("关闭退出"));
+    // A tip that looks like markup is shown as written.
+    close->SetToolTip(u"<b>x</b> &amp; <img src=\"/etc/x.png\">");
+    EXPECT_EQ(testing::HoverToolTip(*window, testing::CentreOf(*close)),
+              QStringLiteral("<b>x</b> &amp; <img src=\"/etc/x.png\">"));
 }
 
 // Texts for a list, counting how often the list asks.

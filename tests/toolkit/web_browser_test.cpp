@@ -1,6 +1,6 @@
 // The light web view: fetches its home page off the UI thread, shows only the
-// markup, opens followed web links in the system browser and stays empty when
-// the page cannot be had.
+// markup, opens followed web links in the system browser and shows its offline
+// line when the page cannot be had.
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -49,6 +49,9 @@ public:
 
 class WebBrowser : public ::testing::Test {
 protected:
+    // Looks like markup once the layout's attribute is read.
+    static constexpr const char16_t* OFFLINE_ATTRIBUTE = u"&lt;b&gt;页面&lt;/b&gt;无法打开";
+    static QString Offline() { return QStringLiteral("<b>页面</b>无法打开"); }
     void TearDown() override {
         if (window) window->DestroyWindow();
         window.reset();
@@ -57,7 +60,7 @@ protected:
     CWebBrowserUI* Open(const std::u16string& homepage, bool autonavi = true) {
         const std::u16string markup = u"<Window size=\"400,300\"><VerticalLayout><WebBrowser name=\"web\" homepage=\"" +
                                       homepage + u"\" autonavi=\"" + (autonavi ? u"true" : u"false") +
-                                      u"\" /></VerticalLayout></Window>";
+                                      u"\" offlinetext=\"" + OFFLINE_ATTRIBUTE + u"\" /></VerticalLayout></Window>";
         window = std::make_unique<LayoutWindow>(markup);
         window->Create(NO_WINDOW, u"web", 0, 0);
         return static_cast<CWebBrowserUI*>(window->PaintManager().FindControl(u"web"));
@@ -96,10 +99,27 @@ TEST_F(WebBrowser, FollowedWebLinksOpenInTheSystemBrowserAndNothingElseDoes) {
     EXPECT_TRUE(view->toPlainText().contains(u"page"));
 }
 
-TEST_F(WebBrowser, APageThatCannotBeHadLeavesTheViewEmpty) {
-    CWebBrowserUI* browser = Open(Utf8ToUtf16("http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/ad.html"));
-    testing::PumpEvents(300);
-    EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty());
+TEST_F(WebBrowser, APageThatCannotBeHadShowsTheOfflineLineAsWritten) {
+    test::LoopbackHttpServer missing([](const std::string&) { return test::HttpReply(404, "<p>gone</p>"); });
+    PageServer oversized("<p>big</p>" + std::string(3 << 20, ' '));
+    const struct {
+        const char* name;
+        std::u16string homepage;
+    } cases[] = {
+        {"nobody listens", Utf8ToUtf16("http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/ad.html")},
+        {"the server has no such page", Utf8ToUtf16(missing.Url("/ad.html"))},
+        {"the page is too large", oversized.Url("/ad.html")},
+        {"the home page is no web page", u"file:///etc/hostname"},
+    };
+    for (const auto& c : cases) {
+        CWebBrowserUI* browser = Open(c.homepage);
+        EXPECT_TRUE(testing::WaitUntil([&] { return !browser->GetView()->toPlainText().isEmpty(); }, 10000)) << c.name;
+        // Shown as plain text: the markup in the line is not obeyed.
+        EXPECT_EQ(browser->GetView()->toPlainText(), Offline()) << c.name;
+        window->DestroyWindow();
+        window.reset();
+        testing::FlushDeletes();
+    }
 }
 
 TEST_F(WebBrowser, OnlyWebPagesAreFetchedAndOnlyWhenAsked) {
@@ -107,19 +127,13 @@ TEST_F(WebBrowser, OnlyWebPagesAreFetchedAndOnlyWhenAsked) {
     CWebBrowserUI* browser = Open(server.Url("/ad.html"), false);
     testing::PumpEvents(100);
     EXPECT_TRUE(server.Paths().empty()) << "without autonavi nothing is fetched";
+    EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty()) << "nothing is shown before a page is asked for";
     browser->Navigate2(u"file:///etc/hostname");
     testing::PumpEvents(100);
-    EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty());
+    EXPECT_EQ(browser->GetView()->toPlainText(), Offline());
+    EXPECT_TRUE(server.Paths().empty());
     browser->NavigateHomePage();
-    EXPECT_TRUE(testing::WaitUntil([&] { return !browser->GetView()->toPlainText().isEmpty(); }));
-}
-
-TEST_F(WebBrowser, AnOversizedPageIsNotShown) {
-    PageServer server("<p>big</p>" + std::string(3 << 20, ' '));
-    CWebBrowserUI* browser = Open(server.Url("/ad.html"));
-    ASSERT_TRUE(testing::WaitUntil([&] { return !server.Paths().empty(); }));
-    testing::PumpEvents(500);
-    EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty());
+    EXPECT_TRUE(testing::WaitUntil([&] { return browser->GetView()->toPlainText() == u"page"; }));
 }
 
 }  // namespace

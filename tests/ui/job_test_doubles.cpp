@@ -30,6 +30,7 @@ std::optional<std::u16string> ScriptedDialogs::BrowseForFolder(const FolderReque
 std::int32_t ScriptedDialogs::ShowMessageBox(WindowHandle owner, std::u16string_view text,
                                              std::u16string_view caption, std::uint32_t type) {
     messageBoxes.push_back({owner, std::u16string(text), std::u16string(caption), type});
+    if (whileMessageBoxOpen) whileMessageBoxOpen();
     return IDOK;
 }
 

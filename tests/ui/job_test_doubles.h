@@ -2,6 +2,7 @@
 // Stand-ins for the main window's list, controls and dialogs, so the job logic
 // runs without a GUI and every dialog is answered by the test.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     std::vector<OpenFileRequest> openRequests;
     std::vector<FolderRequest> folderRequests;
     std::vector<MessageBoxShown> messageBoxes;
+    // What the user does while a message box is open, before closing it.
+    std::function<void()> whileMessageBoxOpen;
 };
 
 class FolderFieldStub : public OutputFolderField {

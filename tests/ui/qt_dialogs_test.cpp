@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -112,6 +113,21 @@ TEST_F(QtDialogsTest, AMessageBoxShowsItsTextAndCaptionWithOneOkButton) {
         box.button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(dialogs.ShowMessageBox(NO_WINDOW, u"列表文件转码结束......", u"提示", MB_OK), IDOK);
+}
+
+// A notice tip comes from the network: markup in it is shown, never obeyed.
+TEST_F(QtDialogsTest, AMessageBoxShowsMarkupAsWrittenWithoutLinks) {
+    const QString tip = QStringLiteral("<a href=\"file:///etc/passwd\">更新</a><img src=\"/etc/x.png\"> &amp; <b>x</b>");
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // Plain text: no link to follow, no image to load.
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label->text(), tip);
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.ShowMessageBox(NO_WINDOW, tip.toStdU16String(), u"软件更新提示", MB_OK), IDOK);
 }
 
 }  // namespace

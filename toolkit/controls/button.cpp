@@ -1,6 +1,8 @@
 #include "toolkit/controls/button.h"
 
+#include "platform/window_messages.h"
 #include "toolkit/core/paint_manager.h"
+#include "toolkit/core/key_state.h"
 
 namespace quillon {
 
@@ -45,6 +47,9 @@ void CButtonUI::DoEvent(TEventUI& event) {
         return;
     case UiEvent::CancelMode:
         SetState(m_buttonState & ~(UISTATE_PUSHED | UISTATE_CAPTURED));
+        return;
+    case UiEvent::KeyDown:
+        if ((event.wParam == VK_RETURN || event.wParam == VK_SPACE) && !IsKeyRepeat(event.lParam)) Activate();
         return;
     case UiEvent::MouseEnter:
         SetState(m_buttonState | UISTATE_HOT);

@@ -19,6 +19,8 @@ public:
     std::uint32_t GetButtonState() const { return m_buttonState; }
 
     bool Activate() override;
+    bool IsTabStop() const override { return true; }
+    // Enter and Space click the focused button; a held key clicks once.
     void DoEvent(TEventUI& event) override;
     void SetEnabled(bool enabled) override;
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;

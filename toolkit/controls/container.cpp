@@ -82,6 +82,12 @@ CControlUI* CContainerUI::FindControlByName(std::u16string_view name) {
     return nullptr;
 }
 
+void CContainerUI::CollectTabStops(std::vector<CControlUI*>& stops, const CControlUI* keep) {
+    CControlUI::CollectTabStops(stops, keep);
+    if (!m_visible || !m_enabled) return;
+    for (const auto& item : m_items) item->CollectTabStops(stops, keep);
+}
+
 CControlUI* CContainerUI::FindControlAt(UiPoint point) {
     if (!m_visible || !m_rcItem.Contains(point)) return nullptr;
     // Later children paint over earlier ones, so they are hit first.

@@ -102,6 +102,17 @@ void CControlUI::DoPaint(QPainter& painter, const UiRect& dirty) {
     PaintText(painter);
     if (rounded) painter.restore();
     PaintBorder(painter);
+    if (HasFocusMark()) PaintFocusMark(painter);
+}
+
+void CControlUI::PaintFocusMark(QPainter& painter) { DrawFocusRect(painter, m_rcItem.Deflated({3, 3, 3, 3})); }
+
+bool CControlUI::HasFocusMark() const {
+    return m_manager && m_manager->GetFocus() == this && m_manager->IsFocusMarkShown();
+}
+
+void CControlUI::CollectTabStops(std::vector<CControlUI*>& stops, const CControlUI* keep) {
+    if ((m_visible && m_enabled && IsTabStop()) || this == keep) stops.push_back(this);
 }
 
 void CControlUI::PaintBkColor(QPainter& painter) {

@@ -3,6 +3,7 @@
 // paints its background, image, text and border, and reacts to input.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <QPainterPath>
 
@@ -85,6 +86,13 @@ public:
     // Input.
     virtual void DoEvent(TEventUI& event);
     virtual bool Activate();
+    // Whether Tab stops here; such a control takes the focus when clicked.
+    virtual bool IsTabStop() const { return false; }
+    // The visible, enabled tab stops of this subtree in tree order, and keep
+    // in its place whatever its state (the focus, to step on from).
+    virtual void CollectTabStops(std::vector<CControlUI*>& stops, const CControlUI* keep);
+    // Has the keyboard focus while the focus mark is shown.
+    bool HasFocusMark() const;
 
     virtual void SetAttribute(std::u16string_view name, std::u16string_view value);
 
@@ -94,6 +102,8 @@ protected:
     virtual void PaintStatusImage(QPainter& painter) { (void)painter; }
     virtual void PaintText(QPainter& painter) { (void)painter; }
     virtual void PaintBorder(QPainter& painter);
+    // The keyboard focus mark, while this control has the focus and the mark is shown.
+    virtual void PaintFocusMark(QPainter& painter);
     void SendNotify(std::u16string_view type, WPARAM wParam = 0, LPARAM lParam = 0);
 
     CPaintManagerUI* m_manager = nullptr;

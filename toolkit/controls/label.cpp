@@ -63,6 +63,8 @@ void CLabelUI::SetAttribute(std::u16string_view name, std::u16string_view value)
         if (value == u"bottom") m_textStyle |= DT_BOTTOM;
     } else if (name == u"endellipsis") {
         m_textStyle = ParseBool(value) ? (m_textStyle | DT_END_ELLIPSIS) : (m_textStyle & ~DT_END_ELLIPSIS);
+    } else if (name == u"pathellipsis") {
+        m_textStyle = ParseBool(value) ? (m_textStyle | DT_PATH_ELLIPSIS) : (m_textStyle & ~DT_PATH_ELLIPSIS);
     } else if (name == u"wordbreak" || name == u"multiline") {
         m_textStyle = ParseBool(value) ? ((m_textStyle | DT_WORDBREAK) & ~DT_SINGLELINE)
                                        : ((m_textStyle & ~DT_WORDBREAK) | DT_SINGLELINE);

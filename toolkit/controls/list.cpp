@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/window_messages.h"
 #include "toolkit/controls/list_header.h"
 #include "toolkit/core/paint_manager.h"
 
@@ -234,6 +235,30 @@ void CListUI::DoPaint(QPainter& painter, const UiRect& dirty) {
     }
     if (IsScrollBarShown()) PaintScrollBar(painter);
     PaintBorder(painter);
+    if (HasFocusMark()) PaintFocusMark(painter);
+}
+
+void CListUI::PaintFocusMark(QPainter& painter) {
+    // Around the selected row where it is in view, else around the rows' area.
+    const UiRect row = m_curSel >= 0 ? GetRowRect(m_curSel).Intersected(m_body) : UiRect{};
+    DrawFocusRect(painter, row.IsEmpty() ? m_body.Deflated({1, 1, 1, 1}) : row.Deflated({1, 1, 1, 1}));
+}
+
+int CListUI::RowForKey(WPARAM key) const {
+    const int last = GetCount() - 1;
+    if (last < 0) return -1;
+    const int page = std::max(1, m_body.Height() / GetRowHeight());
+    // Without a selection every key but End starts at the first row.
+    const bool none = m_curSel < 0;
+    switch (key) {
+    case VK_UP: return none ? 0 : std::max(0, m_curSel - 1);
+    case VK_DOWN: return none ? 0 : std::min(last, m_curSel + 1);
+    case VK_PRIOR: return none ? 0 : std::max(0, m_curSel - page);
+    case VK_NEXT: return none ? 0 : std::min(last, m_curSel + page);
+    case VK_HOME: return 0;
+    case VK_END: return last;
+    default: return -1;
+    }
 }
 
 void CListUI::PaintScrollBar(QPainter& painter) {
@@ -276,6 +301,13 @@ void CListUI::DoEvent(TEventUI& event) {
     case UiEvent::CancelMode:
         m_thumbGrab = -1;
         return;
+    case UiEvent::KeyDown:
+        if (const int row = RowForKey(event.wParam); row >= 0) {
+            SelectItem(row);
+            // Selecting the row already selected does not scroll; the key still brings it into view.
+            EnsureVisible(row);
+        }
+        return;
     default:
         CVerticalLayoutUI::DoEvent(event);
     }
@@ -303,6 +335,8 @@ void CListUI::SetAttribute(std::u16string_view name, std::u16string_view value) 
         m_info.textStyle &= ~(DT_CENTER | DT_RIGHT);
         if (value == u"center") m_info.textStyle |= DT_CENTER;
         if (value == u"right") m_info.textStyle |= DT_RIGHT;
+    } else if (name == u"itempathellipsis") {
+        m_info.textStyle = ParseBool(value) ? (m_info.textStyle | DT_PATH_ELLIPSIS) : (m_info.textStyle & ~DT_PATH_ELLIPSIS);
     } else if (name == u"itemtextpadding") {
         m_info.textPadding = ParseRect(value);
     } else if (name == u"itemheight") {

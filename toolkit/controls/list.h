@@ -66,12 +66,21 @@ public:
     void SetPos(const UiRect& rc) override;
     void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
     CControlUI* FindControlAt(UiPoint point) override;
+    // The list is one tab stop; its header and rows are not.
+    bool IsTabStop() const override { return true; }
+    void CollectTabStops(std::vector<CControlUI*>& stops, const CControlUI* keep) override {
+        CControlUI::CollectTabStops(stops, keep);
+    }
     void DoPaint(QPainter& painter, const UiRect& dirty) override;
+    // Up, Down, Home, End, Page Up and Page Down move the selection and keep it in view.
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;
 
 private:
     void Renumber(int from);
+    // The row a navigation key leads to from the selection, or -1 for another key.
+    int RowForKey(WPARAM key) const;
+    void PaintFocusMark(QPainter& painter) override;
     UiRect ScrollTrackRect() const;
     void PaintScrollBar(QPainter& painter);
 

@@ -22,7 +22,9 @@ bool IsWebUrl(const QUrl& url) {
 // Shows markup only: nothing the page names (images, style sheets, frames) is loaded.
 class PageView : public QTextBrowser {
 public:
-    explicit PageView(QWidget* parent) : QTextBrowser(parent) {
+    PageView(QWidget* parent, QString offlineText) : QTextBrowser(parent), m_offlineText(std::move(offlineText)) {
+        // The window's keys go to its controls; the page is read with the mouse.
+        setFocusPolicy(Qt::NoFocus);
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
@@ -48,7 +50,11 @@ public:
             if (reply != m_reply) return;
             m_reply = nullptr;
             m_body += reply->readAll();
-            if (reply->error() != QNetworkReply::NoError || m_body.size() > MAX_PAGE_BYTES) return;
+            if (reply->error() != QNetworkReply::NoError || m_body.size() > MAX_PAGE_BYTES) {
+                m_body.clear();
+                ShowOffline();
+                return;
+            }
             m_page = reply->url();
             QStringDecoder decoder(QStringConverter::encodingForHtml(m_body).value_or(QStringConverter::Utf8));
             setHtml(decoder.decode(m_body));
@@ -56,10 +62,13 @@ public:
         });
     }
 
+    void ShowOffline() { setPlainText(m_offlineText); }
+
 protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 
 private:
+    QString m_offlineText;
     QNetworkAccessManager m_network;
     QNetworkReply* m_reply = nullptr;
     QByteArray m_body;
@@ -74,15 +83,20 @@ CWebBrowserUI::~CWebBrowserUI() { delete m_view.data(); }
 
 void CWebBrowserUI::DoInit() {
     if (m_view || !m_manager || !m_manager->GetHostWidget()) return;
-    m_view = new PageView(m_manager->GetHostWidget());
+    m_view = new PageView(m_manager->GetHostWidget(), QString::fromStdU16String(m_offlineText));
     SyncGeometry();
     if (m_autoNavigation) NavigateHomePage();
 }
 
 void CWebBrowserUI::Navigate2(std::u16string_view url) {
     const QUrl target(QString::fromUtf16(url.data(), static_cast<qsizetype>(url.size())));
-    if (!m_view || !IsWebUrl(target)) return;
-    static_cast<PageView*>(m_view.data())->Fetch(target);
+    if (!m_view) return;
+    auto* view = static_cast<PageView*>(m_view.data());
+    if (IsWebUrl(target)) {
+        view->Fetch(target);
+    } else {
+        view->ShowOffline();
+    }
 }
 
 void CWebBrowserUI::SyncGeometry() {
@@ -104,6 +118,8 @@ void CWebBrowserUI::SetVisible(bool visible) {
 void CWebBrowserUI::SetAttribute(std::u16string_view name, std::u16string_view value) {
     if (name == u"homepage") {
         m_homePage = value;
+    } else if (name == u"offlinetext") {
+        m_offlineText = value;
     } else if (name == u"autonavi") {
         m_autoNavigation = ParseBool(value);
     } else {

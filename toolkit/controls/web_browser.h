@@ -1,8 +1,8 @@
 #pragma once
 // A light HTML view over part of the window. It fetches its home page off the
 // UI thread when autonavi is set, runs no scripts, loads nothing the page
-// refers to, and opens followed links in the system's browser. A page that
-// cannot be fetched leaves the view empty, without a message.
+// refers to, and opens followed links in the system's browser. Where the page
+// cannot be fetched, the view shows the layout's offline text as plain text.
 #include <memory>
 
 #include <QPointer>
@@ -19,6 +19,7 @@ public:
     std::u16string_view GetClass() const override { return u"WebBrowserUI"; }
 
     const CDuiString& GetHomePage() const { return m_homePage; }
+    const CDuiString& GetOfflineText() const { return m_offlineText; }
     bool IsAutoNavigation() const { return m_autoNavigation; }
     // Only http and https pages are fetched.
     void Navigate2(std::u16string_view url);
@@ -35,6 +36,7 @@ private:
     void SyncGeometry();
 
     CDuiString m_homePage;
+    CDuiString m_offlineText;
     bool m_autoNavigation = false;
     QPointer<QTextBrowser> m_view;
 };

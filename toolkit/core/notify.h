@@ -36,6 +36,7 @@ enum class UiEvent {
     RightButtonDown,
     ScrollWheel,  // wParam: wheel delta, positive away from the user
     CancelMode,   // the press in progress is abandoned (a window move took over)
+    KeyDown,      // to the focused control; wParam: virtual key, lParam: key data of WM_KEYDOWN
 };
 
 struct TEventUI {

@@ -75,6 +75,7 @@ QWidget* CPaintManagerUI::GetHostWidget() const {
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
     m_hot = nullptr;
     m_captured = nullptr;
+    m_focus = nullptr;
     m_root.reset(root);
     if (!m_root) return false;
     m_root->SetManager(this, nullptr, true);
@@ -196,12 +197,47 @@ void CPaintManagerUI::UpdateLayout() {
 
 void CPaintManagerUI::Render(QPainter& painter, const UiRect& dirty) {
     UpdateLayout();
+    // Skin pictures are scaled on scaled screens; blend them rather than repeat pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (m_root && m_root->IsVisible()) m_root->DoPaint(painter, dirty);
 }
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
     if (m_hot == control) m_hot = nullptr;
     if (m_captured == control) m_captured = nullptr;
+    if (m_focus == control) m_focus = nullptr;
+}
+
+void CPaintManagerUI::SetFocus(CControlUI* control) {
+    if (control == m_focus) return;
+    if (m_focus) m_focus->Invalidate();
+    m_focus = control;
+    if (m_focus) m_focus->Invalidate();
+}
+
+void CPaintManagerUI::ShowFocusMark(bool shown) {
+    if (shown == m_focusMarkShown) return;
+    m_focusMarkShown = shown;
+    if (m_focus) m_focus->Invalidate();
+}
+
+bool CPaintManagerUI::SetNextTabControl(bool forward) {
+    if (!m_root) return false;
+    // The focus is listed even when it is no stop any more (disabled, hidden), so the step starts from its place.
+    std::vector<CControlUI*> stops;
+    m_root->CollectTabStops(stops, m_focus);
+    const std::ptrdiff_t count = std::ssize(stops);
+    const auto at = std::find(stops.begin(), stops.end(), m_focus);
+    const std::ptrdiff_t from = at != stops.end() ? at - stops.begin() : (forward ? -1 : count);
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        CControlUI* next = stops[static_cast<std::size_t>(((from + (forward ? step : -step)) % count + count) % count)];
+        const bool stop = next->IsVisible() && next->IsEnabled() && next->IsTabStop();
+        if (next != m_focus || stop) {
+            SetFocus(next);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace quillon

@@ -106,6 +106,15 @@ public:
     // Handles the toolkit's part of a message; true when the message is done.
     bool MessageHandler(std::uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // Keyboard focus: key messages go to this control. A click moves it to the
+    // tab stop clicked; Tab and Shift+Tab move it along the tab stops.
+    CControlUI* GetFocus() const { return m_focus; }
+    void SetFocus(CControlUI* control);
+    // To the next (or previous) visible, enabled tab stop in tree order, round the end.
+    bool SetNextTabControl(bool forward = true);
+    // The mark is drawn once the keyboard moved the focus, and hidden again by a click.
+    bool IsFocusMarkShown() const { return m_focusMarkShown; }
+
     CControlUI* GetHotControl() const { return m_hot; }
     CControlUI* GetCapturedControl() const { return m_captured; }
     // Forgets a control that is going away.
@@ -118,8 +127,10 @@ private:
     void OnRightButtonDown(UiPoint point);
     void OnWheel(UiPoint point, int delta);
     void OnHover(UiPoint point);
+    void OnKeyDown(WPARAM key, LPARAM keyData);
+    void ShowFocusMark(bool shown);
     void CancelInput();
-    void DeliverEvent(CControlUI* control, UiEvent type, UiPoint point, WPARAM wParam = 0);
+    void DeliverEvent(CControlUI* control, UiEvent type, UiPoint point, WPARAM wParam = 0, LPARAM lParam = 0);
 
     WindowHandle m_window = NO_WINDOW;
     std::unique_ptr<CControlUI> m_root;
@@ -140,6 +151,8 @@ private:
 
     CControlUI* m_hot = nullptr;
     CControlUI* m_captured = nullptr;
+    CControlUI* m_focus = nullptr;
+    bool m_focusMarkShown = false;
 };
 
 }  // namespace quillon

@@ -1,7 +1,8 @@
 // The paint manager's message handling: painting, layout on resize, the
-// minimum size, and mouse input turned into control events.
+// minimum size, and mouse and key input turned into control events.
 #include "platform/window_messages.h"
 #include "toolkit/controls/control.h"
+#include "toolkit/core/key_state.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/window/window_wnd.h"
 
@@ -54,6 +55,9 @@ bool CPaintManagerUI::MessageHandler(std::uint32_t message, WPARAM wParam, LPARA
     case WM_MOUSEHOVER:
         OnHover(PointFromParam(lParam));
         return false;
+    case WM_KEYDOWN:
+        OnKeyDown(wParam, lParam);
+        return false;
     case WM_MOUSELEAVE:
         if (!m_captured) {
             CControlUI* left = m_hot;
@@ -71,13 +75,14 @@ bool CPaintManagerUI::MessageHandler(std::uint32_t message, WPARAM wParam, LPARA
     }
 }
 
-void CPaintManagerUI::DeliverEvent(CControlUI* control, UiEvent type, UiPoint point, WPARAM wParam) {
+void CPaintManagerUI::DeliverEvent(CControlUI* control, UiEvent type, UiPoint point, WPARAM wParam, LPARAM lParam) {
     if (!control) return;
     TEventUI event;
     event.type = type;
     event.pSender = control;
     event.ptMouse = point;
     event.wParam = wParam;
+    event.lParam = lParam;
     control->DoEvent(event);
 }
 
@@ -100,6 +105,14 @@ void CPaintManagerUI::OnMouseMove(UiPoint point) {
 void CPaintManagerUI::OnButtonDown(UiPoint point, bool doubleClick) {
     CControlUI* control = FindControl(point);
     if (!control || !control->IsEnabled()) return;
+    // The focus follows the click to the tab stop that holds the point (a row's list); the mark hides.
+    ShowFocusMark(false);
+    for (CControlUI* c = control; c; c = c->GetParent()) {
+        if (c->IsTabStop()) {
+            SetFocus(c);
+            break;
+        }
+    }
     m_captured = control;
     DeliverEvent(control, doubleClick ? UiEvent::DoubleClick : UiEvent::ButtonDown, point);
 }
@@ -134,6 +147,19 @@ void CPaintManagerUI::OnHover(UiPoint point) {
     if (!window) return;
     const CControlUI* control = FindControl(point);
     window->ShowToolTip(control ? std::u16string_view(control->GetToolTip()) : std::u16string_view{}, point);
+}
+
+void CPaintManagerUI::OnKeyDown(WPARAM key, LPARAM keyData) {
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (key == VK_TAB && !alt && GetKeyState(VK_CONTROL) >= 0) {
+        if (SetNextTabControl(GetKeyState(VK_SHIFT) >= 0)) ShowFocusMark(true);
+        return;
+    }
+    if (!m_focus || alt) return;
+    // Keys used on a control show where the focus is, as Tab does.
+    ShowFocusMark(true);
+    // The control may close the window or run a modal loop from here on.
+    DeliverEvent(m_focus, UiEvent::KeyDown, {}, key, keyData);
 }
 
 void CPaintManagerUI::CancelInput() {

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "toolkit/core/paint_manager.h"
+#include "toolkit/core/path_elision.h"
 
 namespace quillon {
 namespace {
@@ -86,6 +87,21 @@ void DrawBorder(QPainter& painter, const UiRect& rect, std::uint32_t argb, int s
     painter.restore();
 }
 
+void DrawFocusRect(QPainter& painter, const UiRect& rect) {
+    if (rect.Width() < 2 || rect.Height() < 2) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF line = QRectF(ToQRect(rect)).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawRect(line);
+    QPen dots(Qt::black, 0);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
+    painter.drawRect(line);
+    painter.restore();
+}
+
 void DrawText(QPainter& painter, const UiRect& rect, const QString& text, const QFont& font, std::uint32_t argb,
               std::uint32_t style) {
     if (text.isEmpty() || rect.IsEmpty()) return;
@@ -94,7 +110,10 @@ void DrawText(QPainter& painter, const UiRect& rect, const QString& text, const 
     const QRect box = ToQRect(rect);
     const Qt::Alignment align = ToAlignment(style);
     if (style & DT_SINGLELINE) {
-        if (style & DT_END_ELLIPSIS) {
+        if (style & DT_PATH_ELLIPSIS) {
+            painter.drawText(box, static_cast<int>(align) | Qt::TextSingleLine,
+                             ElidePath(text, painter.fontMetrics(), box.width()));
+        } else if (style & DT_END_ELLIPSIS) {
             const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width());
             painter.drawText(box, static_cast<int>(align) | Qt::TextSingleLine, shown);
         } else {

@@ -28,6 +28,7 @@ enum TextStyle : std::uint32_t {
     DT_BOTTOM = 0x0008,
     DT_WORDBREAK = 0x0010,
     DT_SINGLELINE = 0x0020,
+    DT_PATH_ELLIPSIS = 0x4000,  // keeps the beginning and the last name of a path
     DT_END_ELLIPSIS = 0x8000,
 };
 
@@ -66,6 +67,8 @@ bool DrawImage(QPainter& painter, CPaintManagerUI& manager, ImageSlot& slot, con
 // Draws the slot's image stretched over target, from the source cell or the whole picture.
 bool DrawImageInto(QPainter& painter, CPaintManagerUI& manager, ImageSlot& slot, const UiRect& target);
 void DrawBorder(QPainter& painter, const UiRect& rect, std::uint32_t argb, int size, UiSize round);
+// The keyboard focus mark: a dotted rectangle of black and white dots, seen on any background.
+void DrawFocusRect(QPainter& painter, const UiRect& rect);
 void DrawText(QPainter& painter, const UiRect& rect, const QString& text, const QFont& font, std::uint32_t argb,
               std::uint32_t style);
 

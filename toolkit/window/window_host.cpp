@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/window_messages.h"
+#include "toolkit/core/key_state.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/render.h"
 #include "toolkit/window/drop_files.h"
@@ -35,12 +38,53 @@ WPARAM KeyState(Qt::MouseButtons buttons) {
     return ((buttons & Qt::LeftButton) ? MK_LBUTTON : 0) | ((buttons & Qt::RightButton) ? MK_RBUTTON : 0);
 }
 
+// The Win32 virtual key of a Qt key, 0 for keys the windows do not use.
+WPARAM VirtualKey(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        return static_cast<WPARAM>(key);  // the same codes
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<WPARAM>(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+// lParam of a key message: a repeat count of 1, bit 30 when the key was already
+// down (auto-repeat), bit 31 on release.
+LPARAM KeyData(const QKeyEvent* event, bool release) {
+    std::uint32_t data = 1;
+    if (release || event->isAutoRepeat()) data |= 1u << 30;
+    if (release) data |= 1u << 31;
+    return static_cast<LPARAM>(data);
+}
+
 std::vector<std::u16string> DroppedFiles(const QMimeData* mime) {
     std::vector<std::u16string> names;
     if (!mime || !mime->hasUrls()) return names;
     for (const QUrl& url : mime->urls()) {
         if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
+        // Separators as the dialogs give them ("\" on Windows).
+        const QString path = QDir::toNativeSeparators(url.toLocalFile());
         names.emplace_back(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<std::size_t>(path.size()));
     }
     return names;
@@ -57,6 +101,8 @@ WindowHost::WindowHost(CWindowWnd* window) : QWidget(nullptr, Qt::Window), m_win
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    // Keys reach the window, which hands them to its controls.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 LRESULT WindowHost::Send(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -198,6 +244,24 @@ void WindowHost::wheelEvent(QWheelEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
     const WPARAM wParam = (static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16) | KeyState(event->buttons());
     Send(WM_MOUSEWHEEL, wParam, MakePointParam(global.x(), global.y()));
+}
+
+bool WindowHost::SendKey(std::uint32_t message, const QKeyEvent* event) {
+    const WPARAM key = VirtualKey(event->key());
+    if (key == 0) return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const KeyStateScope state(modifiers.testFlag(Qt::ShiftModifier) || event->key() == Qt::Key_Backtab,
+                              modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier));
+    Send(message, key, KeyData(event, message == WM_KEYUP));
+    return true;
+}
+
+void WindowHost::keyPressEvent(QKeyEvent* event) {
+    if (!SendKey(WM_KEYDOWN, event)) QWidget::keyPressEvent(event);
+}
+
+void WindowHost::keyReleaseEvent(QKeyEvent* event) {
+    if (!SendKey(WM_KEYUP, event)) QWidget::keyReleaseEvent(event);
 }
 
 void WindowHost::leaveEvent(QEvent*) { Send(WM_MOUSELEAVE); }

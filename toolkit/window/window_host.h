@@ -40,6 +40,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // Tab is a key message like any other: the window's controls take the focus, not Qt's widgets.
+    bool focusNextPrevChild(bool) override { return false; }
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -52,6 +56,8 @@ protected:
 private:
     LRESULT Send(std::uint32_t message, WPARAM wParam = 0, LPARAM lParam = 0);
     void SendButton(std::uint32_t message, const QMouseEvent* event);
+    // WM_KEYDOWN or WM_KEYUP for a key that has a virtual key; false for one that has none.
+    bool SendKey(std::uint32_t message, const QKeyEvent* event);
     // A press on the caption becomes a window move once the mouse moves.
     bool ContinueCaptionDrag(const QPointF& global);
 

@@ -12,10 +12,13 @@ namespace quillon {
 
 QImage RenderWindow(CWindowWnd& window) {
     const UiRect client = window.GetClientRect();
-    QImage image(client.Width(), client.Height(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
-    image.fill(Qt::transparent);
     const QWidget* widget = window.GetWidget();
+    // As many pixels as the screen shows: twice as many each way at a device pixel ratio of 2.
+    const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+    QImage image(QSize(client.Width(), client.Height()) * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         PaintRequest request{painter, client};
@@ -30,6 +33,7 @@ QImage RenderWindow(CWindowWnd& window) {
     const QRegion shape = widget ? widget->mask() : QRegion();
     if (!shape.isEmpty()) {
         QImage cut(image.size(), image.format());
+        cut.setDevicePixelRatio(ratio);
         cut.fill(Qt::transparent);
         QPainter painter(&cut);
         painter.setClipRegion(shape);

@@ -165,8 +165,12 @@ void CWindowWnd::Close(WPARAM code) {
 
 void CWindowWnd::CenterWindow() {
     if (!m_host) return;
+    const QRect area = ScreenOf(m_host)->availableGeometry();
+    // Larger than the work area (a small or scaled screen): shrunk to fit, never below the minimum size.
+    const QSize frameMargins = m_host->frameGeometry().size() - m_host->size();
+    const QSize fitted = m_host->size().boundedTo(area.size() - frameMargins).expandedTo(m_host->minimumSize());
+    if (fitted != m_host->size()) ResizeClient(fitted.width(), fitted.height());
     const QRect frame = m_host->frameGeometry();
-    QRect area = ScreenOf(m_host)->availableGeometry();
     CWindowWnd* owner = FromHandle(m_owner);
     const QRect target = owner && owner->m_host && owner->m_host->isVisible() ? owner->m_host->frameGeometry() : area;
     QPoint topLeft(target.center().x() - frame.width() / 2, target.center().y() - frame.height() / 2);
@@ -340,7 +344,10 @@ void CWindowWnd::ShowToolTip(std::u16string_view text, UiPoint client) {
     if (text.empty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(at, ToQString(text), m_host);
+        // Qt guesses markup in tips; file names are shown exactly as written.
+        const QString plain = QStringLiteral("<p style='white-space:pre'>") + ToQString(text).toHtmlEscaped() +
+                              QStringLiteral("</p>");
+        QToolTip::showText(at, plain, m_host);
     }
 }
 

@@ -56,7 +56,9 @@ public:
     WPARAM ShowModal();
     // Posts WM_CLOSE with code as wParam, if the window still exists.
     void Close(WPARAM code = 0);
-    // Centres over the owner, or on the screen without one.
+    // Centres over the owner, or on the screen without one, keeping the window
+    // within the screen's work area; a window larger than that area is first
+    // shrunk to it, down to its minimum size at most.
     void CenterWindow();
     void SetIcon(std::span<const std::uint8_t> png);
     void ResizeClient(std::int32_t cx, std::int32_t cy);
@@ -86,6 +88,7 @@ public:
     // The monitor the window overlaps most, or the primary one.
     MonitorInfo GetMonitorInfo() const;
     void InvalidateRect(const UiRect& rect);
+    // The text is shown as plain text; an empty one hides the tip.
     void ShowToolTip(std::u16string_view text, UiPoint client);
     WindowHandle GetOwner() const { return m_owner; }
     // The Qt widget behind the window: for controls that embed widgets, and for tests.

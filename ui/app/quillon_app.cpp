@@ -21,6 +21,10 @@ int RunQuillon(const AppStart& start) {
         return 1;
     }
     frame->SetIcon(start.iconPng);
+    if (!start.files.empty()) {
+        DropFiles named(start.files);
+        frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(&named), 0);
+    }
     frame->CenterWindow();
     frame->ShowWindow();
     CPaintManagerUI::MessageLoop();

@@ -3,6 +3,8 @@
 // window, the message loop, and a running job finished before the end.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "ui/main/frame_wnd.h"
 
@@ -12,6 +14,8 @@ struct AppStart {
     FrameServices services;
     std::span<const std::uint8_t> skinZip;  // must outlive every window
     std::span<const std::uint8_t> iconPng;
+    // Listed once the window exists, as a drop of these files would list them.
+    std::vector<std::u16string> files;
 };
 
 // The exit status: 0 after a quit request, 1 when the main window cannot be made.

@@ -1,7 +1,6 @@
 #include "ui/jobs/conversion_scheduler.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "convert/output_naming.h"
 #include "platform/window_messages.h"
@@ -10,10 +9,14 @@
 namespace quillon {
 namespace {
 
+// One decimal and a point whatever the user's locale: printf would follow LC_NUMERIC ("45,5%").
 std::u16string PercentText(std::intptr_t permille) {
     char text[32];
-    const int length = std::snprintf(text, sizeof text, "%2.1f%%", double(permille) / 10.0);
-    return std::u16string(text, text + std::clamp(length, 0, int(sizeof text) - 1));
+    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, double(permille) / 10.0,
+                                            std::chars_format::fixed, 1);
+    if (error != std::errc{}) return u"%";
+    *end = '%';
+    return std::u16string(text, end + 1);
 }
 
 }  // namespace

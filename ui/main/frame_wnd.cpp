@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "notice/notice_thread.h"
+#include "toolkit/window/message_loop.h"
 #include "ui/about/about_dlg.h"
 #include "ui/frame/frame_handlers.h"
 #include "ui/main/job_controls.h"
@@ -13,6 +14,12 @@ namespace quillon {
 namespace {
 
 constexpr const char16_t* VERSION_TEXT = u"程序版本：0.91  build@" __DATE__ "--" __TIME__;
+
+// Keys that press a button of the window; the click table decides what follows.
+constexpr KeyBinding MAIN_WINDOW_KEYS[] = {
+    {.key = 'O', .control = true, .whenFocus = {}, .target = u"add_file_btn"},
+    {.key = VK_DELETE, .control = false, .whenFocus = u"bhd_list", .target = u"delete_list_btn"},
+};
 
 // Main windows that a thread may still write into. They are never freed: the
 // process ends with them. Reachable from here, so no leak checker counts them.
@@ -61,6 +68,9 @@ LRESULT FrameWnd::HandleMessage(std::uint32_t message, WPARAM wParam, LPARAM lPa
     case WM_WORKER_NOTIFY:
         OnWorkerNotify(wParam, lParam);
         return 1;
+    case WM_KEYDOWN:
+        if (ActivateBoundControl(paintManager, MAIN_WINDOW_KEYS, wParam)) return 0;
+        break;
     default: {
         LRESULT result = 0;
         if (HandleFrameMessage(FrameKind::MAIN, *this, paintManager, message, wParam, lParam, result)) return result;
@@ -114,6 +124,8 @@ void FrameWnd::FinishRunningJob() {
     PumpMessagesUntil([this] { return !jobs_->scheduler.IsWorkerRunning(); }, JOB_FINISH_LIMIT);
 }
 
+bool FrameWnd::QuitBegun() const { return ending_ || IsQuitPending(); }
+
 bool FrameWnd::ThreadsMayWriteHere() const {
     return (noticeStarted_ && !noticeArrived_) || (jobs_ && jobs_->scheduler.IsWorkerRunning());
 }
@@ -139,7 +151,9 @@ void FrameWnd::OnWorkerNotify(WPARAM kind, LPARAM value) {
         break;
     case NOTIFY_NOTICE:
         noticeArrived_ = true;
-        if (value == 1) ShowNotices(noticeInfo, GetHWND(), services_.dialogs, services_.browser);
+        // A notice that comes once the user quit would hold the end with a modal box.
+        if (value == 1)
+            ShowNotices(noticeInfo, GetHWND(), services_.dialogs, services_.browser, [this] { return QuitBegun(); });
         break;
     default:
         break;
@@ -153,6 +167,8 @@ void FrameWnd::Notify(TNotifyUI& msg) {
 
 void FrameWnd::OnClick(CControlUI* sender) {
     if (sender == closeButton) {
+        // The program ends once the about window closes: this is the first step of quitting.
+        ending_ = true;
         ShowAboutWindow(*this);
         PostQuitMessage(0);
         return;

@@ -59,6 +59,8 @@ private:
     // Stops a running job and handles messages until it has closed its MP4, within JOB_FINISH_LIMIT.
     void FinishRunningJob();
     bool ThreadsMayWriteHere() const;
+    // From the close button's click, a quit request, or the window's end on.
+    bool QuitBegun() const;
 
     CPaintManagerUI paintManager;
     NoticeInfo noticeInfo;

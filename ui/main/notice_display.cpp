@@ -19,10 +19,14 @@ bool EqualsIgnoringCase(std::u16string_view text, std::u16string_view lowerCase)
            });
 }
 
-void ShowNotice(std::u16string_view tip, std::u16string_view caption, std::u16string_view url, WindowHandle owner,
-                Dialogs& dialogs, SystemBrowser& browser) {
+// False when the user quit while the box was open.
+bool ShowNotice(std::u16string_view tip, std::u16string_view caption, std::u16string_view url, WindowHandle owner,
+                Dialogs& dialogs, SystemBrowser& browser, const std::function<bool()>& quitting) {
+    if (quitting()) return false;
     dialogs.ShowMessageBox(owner, tip, caption, MB_OK);
+    if (quitting()) return false;
     if (HasWebScheme(url)) browser.OpenUrl(url);
+    return true;
 }
 
 }  // namespace
@@ -34,13 +38,16 @@ bool HasWebScheme(std::u16string_view url) {
     return EqualsIgnoringCase(scheme, u"http") || EqualsIgnoringCase(scheme, u"https");
 }
 
-void ShowNotices(const NoticeInfo& info, WindowHandle owner, Dialogs& dialogs, SystemBrowser& browser) {
+void ShowNotices(const NoticeInfo& info, WindowHandle owner, Dialogs& dialogs, SystemBrowser& browser,
+                 const std::function<bool()>& quitting) {
     // A NaN version compares false and shows nothing.
-    if (info.updateVersion > NOTICE_UPDATE_THRESHOLD) {
-        ShowNotice(FieldText(info.updateTip), u"软件更新提示", FieldText(info.updateUrl), owner, dialogs, browser);
+    if (info.updateVersion > NOTICE_UPDATE_THRESHOLD &&
+        !ShowNotice(FieldText(info.updateTip), u"软件更新提示", FieldText(info.updateUrl), owner, dialogs, browser,
+                    quitting)) {
+        return;
     }
     if (info.adFlag == 1) {
-        ShowNotice(FieldText(info.adTip), u"支持我们", FieldText(info.adUrl), owner, dialogs, browser);
+        ShowNotice(FieldText(info.adTip), u"支持我们", FieldText(info.adUrl), owner, dialogs, browser, quitting);
     }
 }
 

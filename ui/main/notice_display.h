@@ -1,6 +1,7 @@
 #pragma once
 // The update and support notices that the maker's notice document asks for,
 // shown once the notice thread has filled NoticeInfo.
+#include <functional>
 #include <string_view>
 
 #include "notice/notice_info.h"
@@ -18,6 +19,9 @@ bool HasWebScheme(std::u16string_view url);
 
 // The update box, then the support box, each followed by its page when the
 // page is a web URL. Each box is modal, so the second waits for the first.
-void ShowNotices(const NoticeInfo& info, WindowHandle owner, Dialogs& dialogs, SystemBrowser& browser);
+// Once quitting() holds (the user quit while a box was open), nothing more is
+// shown or opened.
+void ShowNotices(const NoticeInfo& info, WindowHandle owner, Dialogs& dialogs, SystemBrowser& browser,
+                 const std::function<bool()>& quitting = [] { return false; });
 
 }  // namespace quillon

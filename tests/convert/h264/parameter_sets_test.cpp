@@ -116,6 +116,10 @@ TEST(ParameterSets, ValuesOutOfRangeAreRefused) {
     EXPECT_FALSE(ParseSequenceParameterSet(badSpsId.data(), badSpsId.size()));
     const Bytes badFrameNum = testing::NalWriter(0x67).Bits(77, 8).Bits(0, 16).Ue(0).Ue(13).Bits(0, 40).Finish();
     EXPECT_FALSE(ParseSequenceParameterSet(badFrameNum.data(), badFrameNum.size()));
+    // A scaling list step far out of range once overflowed its sum.
+    const Bytes badScalingStep = testing::NalWriter(0x67).Bits(100, 8).Bits(0, 16).Ue(0).Ue(1).Ue(0).Ue(0).Flag(false)
+                                     .Flag(true).Flag(true).Se(2147483647).Bits(0, 40).Finish();
+    EXPECT_FALSE(ParseSequenceParameterSet(badScalingStep.data(), badScalingStep.size()));
     const Bytes badPpsId = testing::NalWriter(0x68).Ue(256).Bits(0, 40).Finish();
     EXPECT_FALSE(ParsePictureParameterSet(badPpsId.data(), badPpsId.size()));
 }

@@ -1,5 +1,8 @@
 #include "tests/convert/h264/synthetic_headers.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "tests/convert/h264/nal_writer.h"
 
 namespace quillon::testing {
@@ -81,10 +84,15 @@ Bytes MakeSlice(const SliceFields& f, const SpsFields& sps, const PpsFields& pps
 Bytes MakeAccessUnitDelimiter() { return NalWriter(0x09).Bits(7, 3).Finish(); }
 
 Bytes MakeDecoderConfig(const Bytes& sps, const Bytes& pps) {
-    Bytes record{1, sps[1], sps[2], sps[3], 0xFF, 0xE1, std::uint8_t(sps.size() >> 8), std::uint8_t(sps.size())};
-    record.insert(record.end(), sps.begin(), sps.end());
-    record.insert(record.end(), {1, std::uint8_t(pps.size() >> 8), std::uint8_t(pps.size())});
-    record.insert(record.end(), pps.begin(), pps.end());
+    // Sized once: growing it piece by piece trips a false GCC 12 bounds warning at -O3.
+    Bytes record(11 + sps.size() + pps.size());
+    const std::uint8_t head[] = {1, sps[1], sps[2], sps[3], 0xFF, 0xE1, std::uint8_t(sps.size() >> 8), std::uint8_t(sps.size())};
+    auto out = std::copy(std::begin(head), std::end(head), record.begin());
+    out = std::copy(sps.begin(), sps.end(), out);
+    *out++ = 1;
+    *out++ = std::uint8_t(pps.size() >> 8);
+    *out++ = std::uint8_t(pps.size());
+    std::copy(pps.begin(), pps.end(), out);
     return record;
 }
 

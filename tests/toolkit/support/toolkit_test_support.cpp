@@ -4,7 +4,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -68,6 +72,32 @@ void Wheel(CWindowWnd& window, UiPoint point, int delta) {
     QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
+}
+
+void PressKey(CWindowWnd& window, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    QWidget* widget = window.GetWidget();
+    if (!widget) return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(widget, &press);
+    // The press may have closed the window.
+    if (!(widget = window.GetWidget())) return;
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(widget, &release);
+}
+
+QString HoverToolTip(CWindowWnd& window, UiPoint point) {
+    MoveMouse(window, point);
+    QWidget* widget = window.GetWidget();
+    const QPoint local(point.x, point.y);
+    QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &help);
+    const QString tip = QToolTip::text();
+    QToolTip::hideText();
+    // The tip guesses its format, as a QLabel with automatic text format does.
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 void RunSoon(std::function<void()> action) { QTimer::singleShot(0, QCoreApplication::instance(), std::move(action)); }

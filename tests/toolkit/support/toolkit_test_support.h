@@ -28,6 +28,12 @@ void ClickControl(CWindowWnd& window, const CControlUI& control);
 void HoverControl(CWindowWnd& window, const CControlUI& control);
 void Wheel(CWindowWnd& window, UiPoint point, int delta);
 
+// A real key press and release on the window's widget (Qt::Key_Tab, Qt::Key_O...).
+void PressKey(CWindowWnd& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
+
+// Hovers the point until the tip shows, and returns the text as the tip displays it.
+QString HoverToolTip(CWindowWnd& window, UiPoint point);
+
 // Runs action from the event loop as soon as it runs, e.g. inside ShowModal.
 void RunSoon(std::function<void()> action);
 

@@ -1,5 +1,6 @@
 // The real quillon binary on a real X server: the window that a user sees at
-// start, measured with the X utilities, and a screenshot of it.
+// start, measured with the X utilities, a screenshot of it, and real key
+// presses; and its command line.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -36,10 +37,12 @@ int Field(const QString& info, const char* label) {
 
 class QuillonOnXvfb : public ::testing::Test {
 protected:
+    virtual QSize ScreenSize() const { return {SCREEN_WIDTH, SCREEN_HEIGHT}; }
+
     void SetUp() override {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        const QString size = QStringLiteral("%1x%2x24").arg(SCREEN_WIDTH).arg(SCREEN_HEIGHT);
+        const QString size = QStringLiteral("%1x%2x24").arg(ScreenSize().width()).arg(ScreenSize().height());
         // -displayfd 1: the server picks a free display and writes its number to our pipe.
         server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                              QStringLiteral("0"), size, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
@@ -83,24 +86,65 @@ protected:
         return {};
     }
 
+    void Start(const QStringList& arguments = {}) {
+        program_.setProcessEnvironment(environment_);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(QStringLiteral(QUILLON_PATH), arguments);
+        ASSERT_TRUE(program_.waitForStarted(10000));
+    }
+
+    Geometry GeometryOf(const QString& window) {
+        const QString info = Output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, environment_);
+        return {Field(info, "Absolute upper-left X"), Field(info, "Absolute upper-left Y"), Field(info, "Width"),
+                Field(info, "Height")};
+    }
+
+    // The program's windows that are on the screen (main window, dialogs).
+    int VisibleWindows() {
+        const QString ids = Output(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                    QStringLiteral("quillon")},
+                                   environment_);
+        return int(ids.split(u'\n', Qt::SkipEmptyParts).size());
+    }
+
+    bool WaitForVisibleWindows(int count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            if (VisibleWindows() == count) return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
+    void Xdotool(const QStringList& arguments) {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment_);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        EXPECT_TRUE(xdotool.waitForFinished(20000) && xdotool.exitCode() == 0) << arguments.join(u' ').toStdString();
+    }
+
+    // A screenshot of the whole screen, kept beside the test for whoever wants to look.
+    void Screenshot(const QString& name) {
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-display"), environment_.value(QStringLiteral("DISPLAY")),
+                                                     QStringLiteral("-window"), QStringLiteral("root"), name});
+    }
+
     QProcess server_;
     QProcess program_;
     QProcessEnvironment environment_;
 };
 
 TEST_F(QuillonOnXvfb, OpensCentredBorderlessAt1000By700AndPaintsItsLayout) {
-    program_.setProcessEnvironment(environment_);
-    program_.setProcessChannelMode(QProcess::ForwardedChannels);
-    program_.start(QStringLiteral(QUILLON_PATH), {});
-    ASSERT_TRUE(program_.waitForStarted(10000));
+    Start();
     const QString window = WaitForWindow();
     ASSERT_FALSE(window.isEmpty()) << "no window titled Quillon appeared";
     // Let the first paint land.
     QThread::msleep(1500);
 
     const QString info = Output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, environment_);
-    const Geometry geometry{Field(info, "Absolute upper-left X"), Field(info, "Absolute upper-left Y"),
-                            Field(info, "Width"), Field(info, "Height")};
+    const Geometry geometry = GeometryOf(window);
     EXPECT_EQ(geometry.width, 1000) << info.toStdString();
     EXPECT_EQ(geometry.height, 700) << info.toStdString();
     // Centred to the pixel (an odd leftover may go either side).
@@ -132,6 +176,82 @@ TEST_F(QuillonOnXvfb, OpensCentredBorderlessAt1000By700AndPaintsItsLayout) {
     EXPECT_TRUE(near(image.pixelColor(600, 5), QColor(0x55, 0x55, 0x55))) << "the title bar";
     EXPECT_TRUE(near(image.pixelColor(100, 650), QColor(0x99, 0x99, 0x99))) << "the progress bar";
     EXPECT_EQ(program_.state(), QProcess::Running) << "the program is still up";
+}
+
+TEST_F(QuillonOnXvfb, KeysOpenTheFileDialogAndCloseTheAboutWindow) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    // A file named on the command line is listed at start; its long folder is shortened in the middle.
+    const QString deep = QStringLiteral("/srv/recordings/2015-10-19/camera-front-door/night/") +
+                         QStringLiteral("archive/").repeated(12) + QStringLiteral("cam1.bhd");
+    Start({deep});
+    const QString window = WaitForWindow();
+    ASSERT_FALSE(window.isEmpty());
+    QThread::msleep(1000);
+    ASSERT_EQ(VisibleWindows(), 1);
+    const Geometry main = GeometryOf(window);
+    // Keys go to the window under the pointer on a server without a window manager.
+    const auto at = [&](int x, int y) { return QStringList{QString::number(main.x + x), QString::number(main.y + y)}; };
+    Xdotool(QStringList{QStringLiteral("mousemove")} + at(500, 400));
+
+    // Tab twice: the focus mark on the minimise button.
+    Xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    QThread::msleep(500);
+    Screenshot(QStringLiteral("quillon-keyboard.png"));
+
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+o")});
+    EXPECT_TRUE(WaitForVisibleWindows(2)) << "Ctrl+O opens the file dialog";
+    QThread::msleep(500);
+    Screenshot(QStringLiteral("quillon-open-dialog.png"));
+    Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitForVisibleWindows(1)) << "Escape cancels the file dialog";
+
+    // The about button, then Escape.
+    Xdotool(QStringList{QStringLiteral("mousemove")} + at(894, 25));
+    Xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitForVisibleWindows(2)) << "the about window opens";
+    QThread::msleep(1000);
+    Screenshot(QStringLiteral("quillon-about.png"));
+    Xdotool(QStringList{QStringLiteral("mousemove")} + at(500, 400));
+    Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitForVisibleWindows(1)) << "Escape closes the about window";
+    EXPECT_EQ(program_.state(), QProcess::Running) << "the about button's window closes without quitting";
+}
+
+// A desktop whose work area is shorter than the window (1080p at 150 % leaves about 650 pixels).
+class QuillonOnAShortScreen : public QuillonOnXvfb {
+protected:
+    QSize ScreenSize() const override { return {1280, 620}; }
+};
+
+TEST_F(QuillonOnAShortScreen, TheWindowShrinksToTheScreenWithItsBottomInView) {
+    Start();
+    const QString window = WaitForWindow();
+    ASSERT_FALSE(window.isEmpty());
+    QThread::msleep(1500);
+    const Geometry geometry = GeometryOf(window);
+    EXPECT_EQ(geometry.width, 1000);
+    EXPECT_EQ(geometry.height, 620);
+    EXPECT_EQ(geometry.y, 0);
+    Screenshot(QStringLiteral("quillon-short-screen.png"));
+    const QImage image(QStringLiteral("quillon-short-screen.png"));
+    ASSERT_FALSE(image.isNull());
+    // The progress bar's grey, just above the status line at the bottom.
+    const QColor bar = image.pixelColor(geometry.x + 100, geometry.y + geometry.height - 50);
+    EXPECT_LE(std::abs(bar.red() - 0x99), 3) << bar.name().toStdString();
+}
+
+TEST(QuillonCommandLine, AnOptionIsRefusedWithAUsageLineAndStatusTwo) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLON_PATH), {QStringLiteral("--verbose"), QStringLiteral("a.bhd")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("usage: quillon [FILE.bhd...]"))) << errors.toStdString();
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The about window over the real main window: its text, its three closing
 // buttons, its modal run, and quitting after the main window's close button.
 
+#include "platform/utf.h"
 #include "tests/ui/window/main_window_fixture.h"
 #include "toolkit/window/message_loop.h"
 #include "ui/about/about_dlg.h"
@@ -29,7 +30,11 @@ TEST(AboutText, FourLinesJoinedByCrLf) {
         start = end + 2;
     }
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], u"本程序界面库采用DUILIB,mp4封装使用libmp4v2");
+    // What this build is made of: its own toolkit on Qt and its own MP4 writer.
+    EXPECT_NE(lines[0].find(u"Qt"), std::u16string::npos);
+    EXPECT_NE(lines[0].find(u"MP4写入器"), std::u16string::npos);
+    for (const std::u16string_view absent : {u"DUILIB", u"mp4v2", u"libav", u"FFmpeg"})
+        EXPECT_EQ(lines[0].find(absent), std::u16string::npos) << Utf16ToUtf8(std::u16string(absent));
     EXPECT_EQ(lines[1], u"直接流复制，无损转码为MP4,速度和复制速度一样,画质无损.");
     EXPECT_NE(lines[2].find(u"http://"), std::u16string::npos);
     EXPECT_NE(lines[2].find(u'@'), std::u16string::npos);

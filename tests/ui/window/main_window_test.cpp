@@ -1,13 +1,22 @@
 // The main window as a user meets it: what it shows at start, and every row of
 // its click table, driven by real mouse clicks on the offscreen window.
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QMimeData>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QWidget>
 #include <atomic>
+#include <clocale>
 #include <thread>
+#include <utility>
 
 #include "platform/utf.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/ui/window/main_window_fixture.h"
+#include "toolkit/core/path_elision.h"
 
 namespace quillon {
 namespace {
@@ -98,6 +107,91 @@ TEST_F(MainWindowTest, ABatchRunsToTheEndWithStatusProgressAndOneEndOfListMessag
     // Reset makes the finished jobs wait again.
     Click(u"reset_list_btn");
     EXPECT_EQ(Column(1), (std::vector<std::u16string>{u"等待", u"等待"}));
+}
+
+// QApplication takes LC_NUMERIC from the user's locale; the bar still shows a point.
+TEST_F(MainWindowTest, ProgressShowsADecimalPointUnderACommaLocale) {
+    FrameWnd& window = Open();
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    }
+    ASSERT_NE(comma, nullptr) << "no comma-decimal locale is installed (Debian: locales-all)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    for (const auto& [permille, text] : {std::pair{455, u"45.5%"}, std::pair{5, u"0.5%"}, std::pair{1000, u"100.0%"}}) {
+        window.SendMessage(WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
+        EXPECT_EQ(Control(u"Progress").GetText(), text) << comma;
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+TEST_F(MainWindowTest, LongPathsKeepTheirFileNameAndShowWholeOnHover) {
+    FrameWnd& window = Open();
+    std::u16string deep = u"/recordings";
+    while (deep.size() < 400) deep += u"/2015-10-19 camera front door";
+    const std::u16string name = u"/<img src=x> & <i>night.bhd";
+    DropFiles drop({deep + name, u"/r/short.bhd"});
+    window.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
+    auto& list = static_cast<CListUI&>(Control(u"bhd_list"));
+    ASSERT_EQ(Rows(), 2);
+    // Hovering a row shows its whole path, as written.
+    const auto rowCentre = [&](int row) {
+        const UiRect rect = list.GetRowRect(row);
+        return UiPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    EXPECT_EQ(testing::HoverToolTip(window, rowCentre(0)), QString::fromStdU16String(deep + name));
+    EXPECT_EQ(testing::HoverToolTip(window, rowCentre(1)), QStringLiteral("/r/short.bhd"));
+
+    // The cell shows the beginning and the file name, the middle left out.
+    const UiRect cell = list.GetColumnRect(0);
+    const QFontMetrics metrics(window.PaintManager().GetFont(list.GetListInfo().font));
+    const QString shown = ElidePath(QString::fromStdU16String(deep + name), metrics,
+                                    cell.Deflated(list.GetListInfo().textPadding).Width());
+    EXPECT_TRUE(shown.startsWith(u"/recordings/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"…/<img src=x> & <i>night.bhd")) << shown.toStdString();
+    EXPECT_TRUE(list.GetListInfo().textStyle & DT_PATH_ELLIPSIS);
+    EXPECT_TRUE(static_cast<CLabelUI&>(Control(u"save_path_edit")).GetTextStyle() & DT_PATH_ELLIPSIS);
+}
+
+// A drop through real Qt drag-and-drop events: names arrive whole, however long.
+TEST_F(MainWindowTest, DroppedNamesArriveWholeWithThePlatformsSeparators) {
+    FrameWnd& window = Open();
+    const QString folder = QDir::tempPath();
+    const auto named = [&](int units, const QString& end) {
+        QString path = folder + u'/';
+        while (path.size() + end.size() < units) path += u'x';
+        return path + end;
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"511 units: the longest that fits a job", named(511, QStringLiteral(".bhd")), true},
+        {"600 units: too long for a job, refused whole", named(600, QStringLiteral(".bhd")), false},
+        // Cut to 511 units this would end in "bhd" and name another file.
+        {"a longer name whose first 511 units end in bhd", named(511, QStringLiteral("bhd")) + QStringLiteral(".txt"), false},
+    };
+    for (const Case& c : cases) {
+        Click(u"clear_list_btn");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(c.path)});
+        // The drag enters first: Qt hands the drop to the widget that accepted it.
+        const QPoint at(500, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.GetWidget(), &enter);
+        QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.GetWidget(), &dropEvent);
+        const std::vector<std::u16string> expected =
+            c.listed ? std::vector<std::u16string>{QDir::toNativeSeparators(c.path).toStdU16String()}
+                     : std::vector<std::u16string>{};
+        EXPECT_EQ(Column(0), expected) << c.name;
+    }
 }
 
 // A worker that only records its control, so the test decides when it ends.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "platform/utf.h"
 #include "tests/notice/loopback_http_server.h"
 #include "tests/ui/window/main_window_fixture.h"
+#include "ui/about/about_dlg.h"
 #include "ui/main/notice_display.h"
 
 namespace quillon {
@@ -132,6 +134,80 @@ TEST_F(MainWindowTest, ANoticeThatFailedShowsNothingWhateverTheRecordHolds) {
     testing::PumpEvents(100);
     EXPECT_TRUE(dialogs.messageBoxes.empty());
     EXPECT_TRUE(browser.opened.empty());
+}
+
+// Whatever way the user quits, a notice that comes afterwards shows no box and opens no page.
+TEST_F(MainWindowTest, ANoticeThatArrivesOnceQuittingBeganIsDropped) {
+    const struct Case {
+        const char* name;
+        std::function<void(FrameWnd&, const std::function<void()>&)> quitThenNotice;
+    } cases[] = {
+        {"after the system close command",
+         [](FrameWnd& w, const std::function<void()>& notice) {
+             w.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+             notice();
+         }},
+        {"after the quit command",
+         [](FrameWnd& w, const std::function<void()>& notice) {
+             w.SendMessage(WM_COMMAND, QUIT_COMMAND_ID, 0);
+             notice();
+         }},
+        {"while the about window of the close button is open",
+         [](FrameWnd& w, const std::function<void()>& notice) {
+             testing::RunSoon([notice] {
+                 notice();
+                 testing::PumpEvents(50);
+                 CWindowWnd::FindWindow(u"UIAboutFrame")->Close(ABOUT_CLOSE_CODE);
+             });
+             testing::ClickControl(w, *w.PaintManager().FindControl(u"closebtn"));
+         }},
+        {"while a running job is being finished",
+         [](FrameWnd& w, const std::function<void()>& notice) {
+             DropFiles drop({u"/r/a.bhd"});
+             w.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
+             testing::ClickControl(w, *w.PaintManager().FindControl(u"tomp4_btn"));
+             // Comes while the window waits for the job, before the job ends.
+             testing::RunSoon([notice, handle = w.GetHWND()] {
+                 notice();
+                 PostWindowMessage(handle, WM_WORKER_NOTIFY, NOTIFY_JOB_END, JOB_OUTCOME_STOPPED);
+             });
+             w.DestroyWindow();
+         }},
+    };
+    for (const Case& c : cases) {
+        NoticeTarget target{};
+        FrameServices services = Services();
+        services.startNotice = [&target](const NoticeTarget& t) { target = t; };
+        services.startWorker = [](ConversionControl*) {};
+        FrameWnd& window = Open(std::move(services));
+        const auto notice = [&target] {
+            *target.info = Notice(1.5f, u"http://u.example/", 1, u"http://a.example/");
+            PostWindowMessage(target.window, WM_WORKER_NOTIFY, NOTIFY_NOTICE, 1);
+        };
+        c.quitThenNotice(window, notice);
+        testing::PumpEvents(100);
+        EXPECT_TRUE(dialogs.messageBoxes.empty()) << c.name;
+        EXPECT_TRUE(browser.opened.empty()) << c.name;
+        if (FrameWnd* still = Window()) still->DestroyWindow();
+        testing::TakeQuitRequest();
+        testing::FlushDeletes();
+    }
+}
+
+TEST_F(MainWindowTest, QuittingWhileTheUpdateBoxIsOpenSkipsItsPageAndTheSupportBox) {
+    FrameServices services = Services();
+    services.startNotice = [](const NoticeTarget& target) {
+        *target.info = Notice(1.5f, u"http://u.example/", 1, u"http://a.example/");
+        PostWindowMessage(target.window, WM_WORKER_NOTIFY, NOTIFY_NOTICE, 1);
+    };
+    dialogs.whileMessageBoxOpen = [] { PostQuitMessage(0); };
+    Open(std::move(services));
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.messageBoxes.empty(); }));
+    testing::PumpEvents(50);
+    ASSERT_EQ(dialogs.messageBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.messageBoxes[0].caption, u"软件更新提示");
+    EXPECT_TRUE(browser.opened.empty());
+    EXPECT_TRUE(testing::TakeQuitRequest());
 }
 
 // The thread writes the record after the window is gone; the window object must still be there.

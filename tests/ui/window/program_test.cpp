@@ -28,7 +28,7 @@ protected:
             handle_ = window->GetHWND();
             act(*window);
         });
-        const int status = RunQuillon({.services = std::move(services), .skinZip = SkinPackage(), .iconPng = AppIconPng()});
+        const int status = RunQuillon({.services = std::move(services), .skinZip = SkinPackage(), .iconPng = AppIconPng(), .files = {}});
         EXPECT_EQ(MainWindow(), nullptr) << "the window is gone when the program ends";
         return status;
     }
@@ -116,9 +116,27 @@ TEST_F(ProgramTest, AJobRunningAtTheEndIsStoppedAndItsMp4ClosedFirst) {
         EXPECT_NE(entry.path().extension(), ".part") << "no temporary file is left";
 }
 
+// "quillon a.bhd b.BHD notes.txt": listed at start as a drop of those files would list them.
+TEST_F(ProgramTest, FilesNamedAtStartAreListedAsADropWouldListThem) {
+    std::vector<std::u16string> listed;
+    RunSoon([&] {
+        FrameWnd* window = MainWindow();
+        ASSERT_NE(window, nullptr);
+        handle_ = window->GetHWND();
+        listed = Column(0);
+        PostQuitMessage(0);
+    });
+    const int status = RunQuillon({.services = Services(),
+                                   .skinZip = SkinPackage(),
+                                   .iconPng = AppIconPng(),
+                                   .files = {u"/rec/a.bhd", u"/rec/notes.txt", u"/rec/b.BHD"}});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u"/rec/a.bhd", u"/rec/b.BHD"}));
+}
+
 TEST_F(ProgramTest, ASkinThatCannotBeLoadedEndsWithAMessageAndStatusOne) {
     static const std::uint8_t notAZip[] = {'P', 'K', 0, 0, 'n', 'o'};
-    const int status = RunQuillon({.services = Services(), .skinZip = notAZip, .iconPng = AppIconPng()});
+    const int status = RunQuillon({.services = Services(), .skinZip = notAZip, .iconPng = AppIconPng(), .files = {}});
     EXPECT_EQ(status, 1);
     EXPECT_EQ(MainWindow(), nullptr);
     ASSERT_EQ(dialogs.messageBoxes.size(), 1u);
