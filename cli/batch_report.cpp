@@ -1,10 +1,9 @@
 #include "cli/batch_report.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include <json/value.h>
-#include <json/writer.h>
-
+#include "cli/json_line.h"
 #include "platform/path_text.h"
 
 namespace quillon {
@@ -16,26 +15,28 @@ std::string ResultMessage(const FileJob& job, const FileResult& result) {
     return line + result.reason;
 }
 
+namespace {
+
+// Times to the millisecond: more digits would only be noise.
+double Milliseconds(double seconds) { return std::round(seconds * 1000) / 1000; }
+
+}  // namespace
+
 std::string ResultJson(const FileJob& job, const FileResult& result) {
-    Json::Value line(Json::objectValue);
+    nlohmann::json line = nlohmann::json::object();
     line["input"] = PathToUtf8(job.input.path);
     line["output"] = PathToUtf8(job.output);
     line["outcome"] = OutcomeName(result.outcome);
     line["reason"] = result.reason;
-    Json::Value& samples = line["samples"] = Json::Value(Json::objectValue);
+    nlohmann::json& samples = line["samples"] = nlohmann::json::object();
     double seconds = 0;
     for (const TrackResult& track : result.tracks) {
-        samples[track.video ? "video" : "audio"] = Json::UInt64(track.samples);
+        samples[track.video ? "video" : "audio"] = std::uint64_t(track.samples);
         seconds = std::max(seconds, track.seconds);
     }
-    line["seconds"] = seconds;
-    line["elapsedSeconds"] = result.elapsedSeconds;
-    Json::StreamWriterBuilder oneLine;
-    oneLine["indentation"] = "";
-    oneLine["emitUTF8"] = true;
-    oneLine["precision"] = 3;
-    oneLine["precisionType"] = "decimal";
-    return Json::writeString(oneLine, line);
+    line["seconds"] = Milliseconds(seconds);
+    line["elapsedSeconds"] = Milliseconds(result.elapsedSeconds);
+    return JsonLine(line);
 }
 
 std::size_t BatchTally::Files() const {

@@ -71,10 +71,10 @@ std::string InfoText(const std::filesystem::path& path, const RecordingReport& r
     return text;
 }
 
-Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& report) {
-    Json::Value root(Json::objectValue);
+nlohmann::json InfoJson(const std::filesystem::path& path, const RecordingReport& report) {
+    nlohmann::json root = nlohmann::json::object();
     root["file"] = PathToUtf8(path);
-    root["size"] = Json::UInt64(report.fileSize);
+    root["size"] = std::uint64_t(report.fileSize);
     root["readable"] = report.readable;
     root["sound"] = report.Sound();
     root["seconds"] = report.seconds;
@@ -85,9 +85,9 @@ Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& r
     root["frameData"]["offset"] = info.bfdtOffset;
     root["frameData"]["size"] = info.bfdtSize;
 
-    Json::Value& tracks = root["tracks"] = Json::Value(Json::arrayValue);
+    nlohmann::json& tracks = root["tracks"] = nlohmann::json::array();
     for (const TrackReport& track : report.tracks) {
-        Json::Value item(Json::objectValue);
+        nlohmann::json item = nlohmann::json::object();
         item["record"] = track.record;
         item["handler"] = track.handler;
         item["kind"] = KindName(track.kind);
@@ -114,31 +114,31 @@ Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& r
                 item["channels"] = track.aac.channels;
             }
         }
-        item["samples"] = Json::UInt64(track.samples);
-        item["bytes"] = Json::UInt64(track.bytes);
+        item["samples"] = std::uint64_t(track.samples);
+        item["bytes"] = std::uint64_t(track.bytes);
         item["seconds"] = track.seconds;
-        tracks.append(item);
+        tracks.push_back(std::move(item));
     }
 
-    Json::Value& problems = root["problems"] = Json::Value(Json::arrayValue);
+    nlohmann::json& problems = root["problems"] = nlohmann::json::array();
     for (const RecordingProblem& problem : report.problems) {
-        Json::Value item(Json::objectValue);
+        nlohmann::json item = nlohmann::json::object();
         if (problem.indexEntry >= 0) {
-            item["block"] = Json::Int64(problem.indexEntry);
-            item["blocks"] = Json::UInt64(problem.blocks);
+            item["block"] = std::int64_t(problem.indexEntry);
+            item["blocks"] = std::uint64_t(problem.blocks);
         }
-        item["offset"] = Json::UInt64(problem.offset);
+        item["offset"] = std::uint64_t(problem.offset);
         item["text"] = problem.text;
-        problems.append(item);
+        problems.push_back(std::move(item));
     }
 
     const SalvageEstimate& salvage = report.salvage;
-    Json::Value& salvaged = root["salvage"];
+    nlohmann::json& salvaged = root["salvage"];
     salvaged["possible"] = salvage.possible;
     salvaged["scanned"] = salvage.scanned;
-    salvaged["blocksRecovered"] = Json::UInt64(salvage.blocksRecovered);
-    salvaged["blocksLost"] = Json::UInt64(salvage.blocksLost);
-    salvaged["videoFrames"] = Json::UInt64(salvage.videoFrames);
+    salvaged["blocksRecovered"] = std::uint64_t(salvage.blocksRecovered);
+    salvaged["blocksLost"] = std::uint64_t(salvage.blocksLost);
+    salvaged["videoFrames"] = std::uint64_t(salvage.videoFrames);
     salvaged["videoSecondsLost"] = salvage.videoSecondsLost;
     return root;
 }

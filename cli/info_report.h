@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include <json/value.h>
+#include <nlohmann/json.hpp>
 
 #include "convert/inspect/recording_inspection.h"
 
 namespace quillon {
 
 std::string InfoText(const std::filesystem::path& path, const RecordingReport& report);
-Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& report);
+nlohmann::json InfoJson(const std::filesystem::path& path, const RecordingReport& report);
 
 }  // namespace quillon

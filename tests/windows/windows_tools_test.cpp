@@ -26,6 +26,7 @@ using fixtures::ShellQuote;
 
 const fs::path WINDOWS_BUILD = QUILLON_WINDOWS_BUILD;
 const fs::path BHD2MP4_EXE = WINDOWS_BUILD / "cli" / "bhd2mp4.exe";
+const fs::path BHDINFO_EXE = WINDOWS_BUILD / "cli" / "bhdinfo.exe";
 const fs::path HOLD_OPEN_EXE = WINDOWS_BUILD / "tests" / "windows" / "helpers" / "hold_open.exe";
 const fs::path LARGE_OFFSETS_EXE = WINDOWS_BUILD / "tests" / "windows" / "helpers" / "large_offsets.exe";
 
@@ -106,8 +107,8 @@ ToolRun OnWindows(const fs::path& folder, const fs::path& program, const std::st
     return run;
 }
 
-ToolRun OnLinux(const fs::path& folder, const std::string& arguments) {
-    return RunIn(folder, ShellQuote(QUILLON_BHD2MP4) + " " + arguments);
+ToolRun OnLinux(const fs::path& folder, const std::string& arguments, const char* program = QUILLON_BHD2MP4) {
+    return RunIn(folder, ShellQuote(program) + " " + arguments);
 }
 
 // The name Wine gives a Linux path: drive Z: is the root of the Linux file system.
@@ -188,6 +189,15 @@ TEST_F(WindowsTools, ConvertsChineseNamesIntoTheFilesLinuxWrites) {
     }
     // Nothing but the input, the first output and the two output folders.
     EXPECT_EQ(FilesIn(Folder("windows")), 4u);
+
+    for (const char* format : {"", "--json "}) {
+        SCOPED_TRACE(std::string("bhdinfo ") + format);
+        const std::string arguments = format + ShellQuote(input);
+        const ToolRun info = OnWindows(Folder("windows"), BHDINFO_EXE, arguments);
+        EXPECT_EQ(info.status, 0);
+        EXPECT_NE(info.out.find(input), std::string::npos);
+        EXPECT_EQ(info, OnLinux(Folder("linux"), arguments, QUILLON_BHDINFO));
+    }
 }
 
 TEST_F(WindowsTools, ADamagedRecordingFailsWithTheReadersMessage) {
@@ -327,7 +337,7 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
     for (std::string line; std::getline(lines, line);)
         if (!line.ends_with('/')) names.insert(line);
     const std::string top = std::string(QUILLON_ZIP_FOLDER) + "/";
-    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe"}));
+    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe", top + "bhdinfo.exe"}));
 
     // Unpacked alone, with no runtime library beside it, the program runs.
     const fs::path unpacked = root_ / "解压 后";
