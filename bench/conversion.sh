@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Times bhd2mp4 on a recording of about 1 GiB against `cp` of the same file and
-# against ffmpeg remuxing the same elementary streams into an MP4, in one run.
-# The input is generated once and cached in $QUILLON_BENCH_CACHE.
+# against ffmpeg remuxing the same streams from an MP4 (`ffmpeg -i X.mp4 -c copy`),
+# in one run: the three commands take turns, and each figure is the median of
+# QUILLON_BENCH_RUNS runs (default 5). Peak memory is measured once per command.
+# The input is generated once and cached in $QUILLON_BENCH_CACHE; the runs read
+# and write in $QUILLON_BENCH_TMP (default /dev/shm, a tmpfs, with a warm cache).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 cache=${QUILLON_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillon-bench}
 size_mib=${QUILLON_BENCH_MIB:-1024}
+runs=${QUILLON_BENCH_RUNS:-5}
+scratch=${QUILLON_BENCH_TMP:-/dev/shm}
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --target bhd2mp4 make-bench-recording
@@ -22,26 +27,49 @@ if [[ ! -f $input.bhd ]]; then
   "$build/bench/make-bench-recording" "$cache/clip.h264" "$cache/clip.aac" "$size_mib" "$input" 25
 fi
 
-work=$(mktemp -d)
+work=$(mktemp -d -p "$scratch")
 trap 'rm -rf "$work"' EXIT
-seconds() { local start=$(date +%s.%N); "$@" > /dev/null 2>&1; echo "$(date +%s.%N) - $start" | bc -l; }
-best() {  # best of three runs, warm cache
-  local best=""
-  for _ in 1 2 3; do
-    local t; t=$(seconds "$@")
-    if [[ -z $best ]] || (( $(echo "$t < $best" | bc -l) )); then best=$t; fi
-  done
-  echo "$best"
+cp "$input.bhd" "$work/in.bhd"
+bhd2mp4=$(realpath "$build/cli/bhd2mp4")
+"$bhd2mp4" -y "$work/in.bhd" -o "$work/streams.mp4"  # the same streams in an MP4, for ffmpeg to remux
+
+command_cp=(cp "$work/in.bhd" "$work/copy.bhd")
+command_bhd2mp4=("$bhd2mp4" -y "$work/in.bhd" -o "$work/ours.mp4")
+command_ffmpeg=(ffmpeg -v error -y -i "$work/streams.mp4" -map 0 -c copy "$work/remux.mp4")
+commands=(cp bhd2mp4 ffmpeg)
+
+clear_outputs() { rm -f "$work/copy.bhd" "$work/ours.mp4" "$work/remux.mp4"; }
+seconds() {
+  local -n command="command_$1"
+  clear_outputs
+  local start end
+  start=$(date +%s.%N)
+  "${command[@]}" > /dev/null 2>&1
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+peak_rss_mib() {
+  local -n command="command_$1"
+  clear_outputs
+  local kib
+  kib=$( { /usr/bin/time -f %M "${command[@]}" > /dev/null; } 2>&1 | tail -1)
+  echo "$kib / 1024" | bc -l
 }
 
-cat "$input.bhd" "$input.h264" "$input.aac" > /dev/null  # warm the page cache
-t_cp=$(best cp "$input.bhd" "$work/copy.bhd")
-t_ours=$(best "$build/cli/bhd2mp4" -y "$input.bhd" -o "$work/ours.mp4")
-t_ffmpeg=$(best ffmpeg -v error -y -r 25 -i "$input.h264" -i "$input.aac" -map 0:v -map 1:a -c copy "$work/ffmpeg.mp4")
-rss_kib=$( { /usr/bin/time -f %M "$build/cli/bhd2mp4" -y "$input.bhd" -o "$work/ours.mp4" > /dev/null; } 2>&1 | tail -1)
+declare -A times
+for ((r = 0; r < runs; r++)); do
+  for c in "${commands[@]}"; do times[$c]+="$(seconds "$c") "; done
+done
+declare -A med
+for c in "${commands[@]}"; do
+  # shellcheck disable=SC2086
+  med[$c]=$(median ${times[$c]})
+done
 
-printf 'input:           %s (%s MiB)\n' "$input.bhd" "$(( $(stat -c %s "$input.bhd") >> 20 ))"
-printf 'cp:              %.3f s\n' "$t_cp"
-printf 'bhd2mp4:         %.3f s  (%.2f x cp, %.2f x ffmpeg remux)\n' "$t_ours" "$(echo "$t_ours / $t_cp" | bc -l)" "$(echo "$t_ours / $t_ffmpeg" | bc -l)"
-printf 'ffmpeg -c copy:  %.3f s  (%.2f x cp)\n' "$t_ffmpeg" "$(echo "$t_ffmpeg / $t_cp" | bc -l)"
-printf 'bhd2mp4 peak RSS: %.1f MiB\n' "$(echo "$rss_kib / 1024" | bc -l)"
+printf 'input:            %s (%s MiB), %s runs each in %s, medians\n' "$input.bhd" "$(( $(stat -c %s "$input.bhd") >> 20 ))" "$runs" "$scratch"
+printf 'cp:               %.3f s                 peak RSS %5.1f MiB\n' "${med[cp]}" "$(peak_rss_mib cp)"
+printf 'bhd2mp4:          %.3f s  (%.2f x cp)   peak RSS %5.1f MiB   (%.2f x the ffmpeg remux)\n' "${med[bhd2mp4]}" \
+  "$(echo "${med[bhd2mp4]} / ${med[cp]}" | bc -l)" "$(peak_rss_mib bhd2mp4)" "$(echo "${med[bhd2mp4]} / ${med[ffmpeg]}" | bc -l)"
+printf 'ffmpeg -c copy:   %.3f s  (%.2f x cp)   peak RSS %5.1f MiB\n' "${med[ffmpeg]}" \
+  "$(echo "${med[ffmpeg]} / ${med[cp]}" | bc -l)" "$(peak_rss_mib ffmpeg)"

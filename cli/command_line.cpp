@@ -1,22 +1,31 @@
 #include "cli/command_line.h"
 
+#include "cli/conversion_batch.h"
 #include "platform/path_text.h"
 
 namespace quillon {
 
 const char* const USAGE_TEXT =
-    "Usage: bhd2mp4 [-y] INPUT.bhd... [-o OUTPUT.mp4 | -d DIR]\n"
-    "Converts .bhd recordings into .mp4 files by stream copy.\n"
+    "Usage: bhd2mp4 [-y] [-j N] [--json] [--salvage] INPUT... [-o OUTPUT.mp4 | -d DIR]\n"
+    "Converts .bhd recordings into .mp4 files by stream copy. An INPUT that is a\n"
+    "directory is searched recursively for *.bhd files (any letter case).\n"
     "\n"
-    "  -o FILE     write the MP4 to FILE (one input only)\n"
-    "  -d DIR      write each MP4 into DIR, named after its input\n"
+    "  -o FILE     write the MP4 to FILE (one input file only)\n"
+    "  -d DIR      write each MP4 into DIR, named after its input; files found in\n"
+    "              a directory keep their place in its tree under DIR\n"
     "              (without -o or -d: INPUT.bhd.mp4 beside the input)\n"
     "  -y          overwrite output files that already exist\n"
+    "  -j N        convert up to N files at once (default 1)\n"
+    "  --json      one JSON line per file on standard output\n"
+    "  --salvage   convert what can be read of a damaged recording: blocks that\n"
+    "              cannot be read whole are left out, video starts again at the\n"
+    "              next IDR picture after a gap\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Ctrl-C stops the running conversion; its MP4 keeps what was converted.\n"
-    "Exit status: 0 all converted, 1 some failed, 2 usage error, 130 interrupted.\n";
+    "Ctrl-C stops the running conversions; their MP4s keep what was converted.\n"
+    "Exit status: 0 all converted, 1 some failed or skipped, 2 usage error,\n"
+    "3 some converted only in part (--salvage), 130 interrupted.\n";
 
 const char* const VERSION_TEXT = "bhd2mp4 (Quillon) " QUILLON_VERSION "\n";
 
@@ -47,6 +56,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
             takeValue(line.outputFile);
         } else if (argument == "-d") {
             takeValue(line.outputFolder);
+        } else if (argument == "-j") {
+            std::filesystem::path value;
+            takeValue(value);
+            if (!error.empty()) return line;
+            const std::string text = PathToUtf8(value);
+            const auto digits = text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 3;
+            line.jobs = digits ? unsigned(std::stoul(text)) : 0;
+            if (line.jobs < 1 || line.jobs > MAX_BATCH_THREADS)
+                error = "-j needs a number of jobs from 1 to " + std::to_string(MAX_BATCH_THREADS);
+        } else if (argument == "--json") {
+            line.json = true;
+        } else if (argument == "--salvage") {
+            line.salvage = true;
         } else {
             error = "unknown option " + argument;
         }

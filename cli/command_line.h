@@ -7,10 +7,13 @@
 namespace quillon {
 
 struct CommandLine {
-    std::vector<std::filesystem::path> inputs;
+    std::vector<std::filesystem::path> inputs;  // files or directories
     std::filesystem::path outputFile;    // -o: one input only
     std::filesystem::path outputFolder;  // -d
     bool overwrite = false;              // -y
+    unsigned jobs = 1;                   // -j: conversions at once
+    bool json = false;                   // --json: one line per file on standard output
+    bool salvage = false;                // --salvage: convert what can be read of damaged files
     bool showHelp = false;
     bool showVersion = false;
 };

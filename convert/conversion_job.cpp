@@ -13,6 +13,7 @@
 #include "convert/h264.h"
 #include "convert/input_window.h"
 #include "convert/mp4/mp4_writer.h"
+#include "convert/salvage/salvage_plan.h"
 #include "convert/sample_queue.h"
 #include "convert/staged_output.h"
 #include "convert/video_track_copier.h"
@@ -26,7 +27,6 @@
 namespace quillon {
 namespace {
 
-constexpr std::uint32_t BLOCK_HEADER_SIZE = 24;
 constexpr auto PAUSE_INTERVAL = std::chrono::milliseconds(1000);
 
 // The fixed diagnostics of the conversion, on standard output.
@@ -44,11 +44,13 @@ std::optional<std::filesystem::path> TerminatedPath(const char16_t (&field)[CONV
 struct AudioTrackState {
     std::optional<std::size_t> mp4Track;
     std::uint32_t frameDuration = 0;  // in 1/sampleRate
+    std::uint64_t samples = 0;
 };
 
 class ConversionJob {
 public:
-    explicit ConversionJob(const ConversionControl& control) : control_(control) {}
+    ConversionJob(const ConversionControl& control, const ConversionOptions& options)
+        : control_(control), options_(options) {}
     ConversionReport Run();
 
 private:
@@ -56,20 +58,31 @@ private:
         report_.failure = std::move(reason);
         return false;
     }
+    std::string ReaderError() const {
+        return info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording";
+    }
     bool OpenAndParse();
     bool CreateOutput();
     bool AddTracks();
     bool AddVideoTrack(std::uint32_t t);
     bool AddAudioTrack(std::uint32_t t);
-    bool CopyBlock(std::uint32_t block);
-    bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint32_t block);
+    bool PlanSalvagedBlocks(std::int32_t indexResult);
+    std::size_t BlockCount() const { return plan_ ? plan_->blocks.size() : info_.indexCount; }
+    bool CopyNthBlock(std::size_t n);
+    bool MarkGap();
+    bool CopyBlock(std::uint64_t blockOffset, std::uint64_t block);
+    bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint64_t block);
     bool Finish();
+    void ReportTracks();
+    void ReportSalvage();
     // False when the job was stopped while paused or running.
     bool WaitWhilePaused() const;
     ConversionReport RunSteps();
 
     const ConversionControl& control_;
+    const ConversionOptions options_;
     ConversionReport report_;
+    std::optional<SalvagePlan> plan_;
     FilePtr input_;
     int inputFd_ = -1;
     std::uint64_t inputSize_ = 0;
@@ -97,8 +110,13 @@ bool ConversionJob::OpenAndParse() {
     info_.file = input_.get();
     std::int32_t result = ReadFileHeader(info_);
     if (result == BHD_OK) result = ReadTracks(info_);
-    if (result == BHD_OK) result = ReadIndex(info_);
-    if (result != BHD_OK) return Fail(info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording");
+    if (result != BHD_OK) return Fail(ReaderError());
+    result = ReadIndex(info_);
+    if (options_.salvage) {
+        if (!PlanSalvagedBlocks(result)) return false;
+    } else if (result != BHD_OK) {
+        return Fail(ReaderError());
+    }
     inputFd_ = DescriptorOf(input_.get());
     const std::int64_t size = FileSize(input_.get());
     if (size < 0) return Fail("cannot read the input: " + LastErrorText());
@@ -154,20 +172,20 @@ bool ConversionJob::AddTracks() {
     return writer_->Start(report_.failure);
 }
 
-bool ConversionJob::CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint32_t block) {
+bool ConversionJob::CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint64_t block) {
     if (t >= BHD_MAX_TRACKS) return true;  // names no record: read past
     if (video_[t]) {
         if (video_[t]->AddPayload(payload, *window_, *queue_, report_.failure)) return true;
         return Fail("frame block " + std::to_string(block) + ": " + report_.failure);
     }
-    const AudioTrackState& audio = audio_[t];
+    AudioTrackState& audio = audio_[t];
     if (!audio.mp4Track) return true;
+    ++audio.samples;
     return queue_->Add(*audio.mp4Track, payload, {audio.frameDuration, 0, true}, report_.failure);
 }
 
-bool ConversionJob::CopyBlock(std::uint32_t block) {
+bool ConversionJob::CopyBlock(std::uint64_t blockOffset, std::uint64_t block) {
     const auto damaged = [&](const char* what) { return Fail("frame block " + std::to_string(block) + " " + what); };
-    const std::uint64_t blockOffset = info_.index[block].blockOffset;
     std::uint8_t header[BLOCK_HEADER_SIZE];
     if (ReadAt(inputFd_, blockOffset, header, sizeof header) != std::int64_t(sizeof header))
         return damaged("lies past the end of the file");
@@ -195,6 +213,27 @@ bool ConversionJob::CopyBlock(std::uint32_t block) {
     return true;
 }
 
+bool ConversionJob::PlanSalvagedBlocks(std::int32_t indexResult) {
+    plan_ = PlanSalvage(input_.get(), info_, indexResult);
+    // An empty recording whose index is sound converts as it is.
+    if (plan_->Recovered() == 0 && (plan_->scanned || plan_->Lost() > 0))
+        return Fail(indexResult == BHD_OK ? "no frame block can be read whole" : ReaderError() + "; no frame block found");
+    return true;
+}
+
+bool ConversionJob::CopyNthBlock(std::size_t n) {
+    if (!plan_) return CopyBlock(info_.index[n].blockOffset, n);
+    const PlannedBlock& block = plan_->blocks[n];
+    if (block.damage != BlockDamage::NONE) return MarkGap();
+    return CopyBlock(block.offset, block.indexEntry == NOT_FROM_INDEX ? n : std::uint64_t(block.indexEntry));
+}
+
+bool ConversionJob::MarkGap() {
+    for (auto& video : video_)
+        if (video && !video->MarkGap(*queue_, report_.failure)) return false;
+    return true;
+}
+
 bool ConversionJob::Finish() {
     for (auto& video : video_)
         if (video && !video->Flush(*queue_, report_.failure)) return false;
@@ -202,6 +241,35 @@ bool ConversionJob::Finish() {
     for (auto& video : video_)
         if (video && !video->SetPresentation(*writer_, report_.failure)) return false;
     return writer_->Finish(report_.failure) && staged_->Commit(report_.failure);
+}
+
+void ConversionJob::ReportTracks() {
+    for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
+        const BhdTrackInfo& track = info_.tracks[t];
+        if (video_[t]) {
+            report_.tracks.push_back({t, true, video_[t]->SamplesWritten(), double(video_[t]->End()) / mp4::MOVIE_TIMESCALE});
+        } else if (audio_[t].mp4Track) {
+            const std::uint64_t samples = audio_[t].samples;
+            report_.tracks.push_back({t, false, samples, double(samples) * track.sampleDuration / track.sampleRate});
+        }
+    }
+}
+
+void ConversionJob::ReportSalvage() {
+    if (!plan_) return;
+    SalvageResult& salvage = report_.salvage;
+    salvage.scanned = plan_->scanned;
+    salvage.blocksConverted = plan_->Recovered();
+    salvage.blocksLost = plan_->Lost();
+    salvage.partial = salvage.scanned || salvage.blocksLost > 0;
+    for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
+        if (!video_[t]) continue;
+        const BhdTrackInfo& track = info_.tracks[t];
+        salvage.videoSecondsLost +=
+            EstimateVideoSecondsLost({video_[t]->SamplesSeen(), video_[t]->SamplesWritten(), salvage.blocksConverted,
+                                      salvage.blocksLost},
+                                     double(track.sampleDuration) / track.timescale);
+    }
 }
 
 bool ConversionJob::WaitWhilePaused() const {
@@ -216,17 +284,20 @@ bool ConversionJob::WaitWhilePaused() const {
 ConversionReport ConversionJob::RunSteps() {
     if (!OpenAndParse() || !CreateOutput() || !AddTracks()) return report_;
     bool stopped = false;
-    for (std::uint32_t block = 0; block < info_.indexCount; ++block) {
+    const std::size_t blocks = BlockCount();
+    for (std::size_t n = 0; n < blocks; ++n) {
         if (!WaitWhilePaused()) {
             stopped = true;
             break;
         }
-        if (!CopyBlock(block)) return report_;
-        const auto permille = std::int64_t(block + 1) * 1000 / info_.indexCount;
+        if (!CopyNthBlock(n)) return report_;
+        const auto permille = std::int64_t(n + 1) * 1000 / std::int64_t(blocks);
         PostWindowMessage(control_.notifyWindow, WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
     }
     if (!Finish()) return report_;
     report_.outcome = stopped ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
+    ReportTracks();
+    ReportSalvage();
     return report_;
 }
 
@@ -243,13 +314,15 @@ ConversionReport ConversionJob::Run() {
 
 }  // namespace
 
-ConversionReport RunConversion(const ConversionControl& control) {
+ConversionReport RunConversion(const ConversionControl& control, const ConversionOptions& options) {
     try {
         // The job holds a 16 KiB table and large records: keep it off the thread's stack.
-        auto job = std::make_unique<ConversionJob>(control);
+        auto job = std::make_unique<ConversionJob>(control, options);
         return job->Run();
     } catch (const std::bad_alloc&) {
-        return {JOB_OUTCOME_FAILED, "out of memory"};
+        ConversionReport report;
+        report.failure = "out of memory";
+        return report;
     }
 }
 

@@ -1,23 +1,50 @@
 #pragma once
 // The body of one conversion: parse, create the MP4, copy every frame block.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "convert/conversion_control.h"
+#include "convert/frame_block.h"
 #include "platform/window_messages.h"
 
 namespace quillon {
 
-inline constexpr std::size_t ENTRY_TABLE_CAPACITY = 16384;
-inline constexpr std::size_t MAX_SAMPLE_ENTRIES = ENTRY_TABLE_CAPACITY / 3;  // 5461
+// What one MP4 track received.
+struct TrackResult {
+    std::uint32_t record = 0;  // the recording's track record
+    bool video = false;
+    std::uint64_t samples = 0;
+    double seconds = 0;
+};
+
+struct ConversionOptions {
+    // Convert what can be read of a damaged recording instead of refusing it.
+    bool salvage = false;
+};
+
+// What a salvaged conversion left out.
+struct SalvageResult {
+    bool partial = false;  // the recording was damaged: blocks were left out or found without the index
+    bool scanned = false;  // blocks were found by scanning the frame data
+    std::size_t blocksConverted = 0;
+    std::size_t blocksLost = 0;
+    double videoSecondsLost = 0;  // estimated
+};
 
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
+    std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
+    SalvageResult salvage;
 };
 
 // Posts NOTIFY_PROGRESS after each frame block to control.notifyWindow, obeys
 // pause and stop, and leaves the output under its final name only when it was
 // finished or stopped on request. Does not post NOTIFY_JOB_END.
-ConversionReport RunConversion(const ConversionControl& control);
+// With options.salvage, the blocks of a damaged recording that cannot be read
+// whole are left out (see convert/salvage/); when none can be read, the job
+// fails and nothing is written.
+ConversionReport RunConversion(const ConversionControl& control, const ConversionOptions& options = {});
 
 }  // namespace quillon

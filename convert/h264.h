@@ -24,6 +24,9 @@ inline bool IsSliceNal(std::uint8_t type) {
     return type == NAL_SLICE || type == NAL_SLICE_PARTITION_A || type == NAL_IDR_SLICE;
 }
 
+// Whether the 4-byte-length-prefixed NAL units of a video payload fill it exactly.
+bool NalLengthsFill(const std::uint8_t* payload, std::size_t size);
+
 // Builds an avcC record (4-byte lengths) from the first SPS and PPS of a
 // stored decoder configuration record. False when the record is too short
 // for the lengths it gives.

@@ -26,6 +26,12 @@ bool SampleQueue::Close(Ticket sample, const mp4::SampleTiming& timing, std::str
     return WriteReady(error);
 }
 
+bool SampleQueue::Discard(Ticket sample, std::string& error) {
+    Entry& entry = entries_.at(std::size_t(sample - frontTicket_));
+    entry.closed = entry.discarded = true;
+    return WriteReady(error);
+}
+
 bool SampleQueue::Add(std::size_t track, const mp4::InputRange& range, const mp4::SampleTiming& timing,
                       std::string& error) {
     if (entries_.empty()) {
@@ -43,7 +49,7 @@ bool SampleQueue::WriteReady(std::string& error) {
         ranges_.clear();
         if (entry.first.size) ranges_.push_back(entry.first);
         ranges_.insert(ranges_.end(), entry.others.begin(), entry.others.end());
-        if (!writer_.AddSample(entry.track, ranges_, entry.timing, error)) return false;
+        if (!entry.discarded && !writer_.AddSample(entry.track, ranges_, entry.timing, error)) return false;
         entries_.pop_front();
         ++frontTicket_;
     }

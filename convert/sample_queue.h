@@ -24,6 +24,8 @@ public:
     void Append(Ticket sample, const mp4::InputRange& range);
     // Completes a sample, then writes every complete sample that no open one precedes.
     bool Close(Ticket sample, const mp4::SampleTiming& timing, std::string& error);
+    // Drops an open sample: it is never written.
+    bool Discard(Ticket sample, std::string& error);
     // A complete sample of one range (or none, when empty).
     bool Add(std::size_t track, const mp4::InputRange& range, const mp4::SampleTiming& timing, std::string& error);
 
@@ -34,6 +36,7 @@ private:
         std::vector<mp4::InputRange> others;  // the rest, in order
         mp4::SampleTiming timing;
         bool closed = false;
+        bool discarded = false;
     };
     bool WriteReady(std::string& error);
 

@@ -1,5 +1,7 @@
 #include "convert/video_track_copier.h"
 
+#include <algorithm>
+
 #include "convert/byte_order.h"
 #include "convert/h264.h"
 #include "convert/mp4/mp4_writer.h"
@@ -77,7 +79,24 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
 
 bool VideoTrackCopier::Flush(SampleQueue& queue, std::string& error) {
     const auto sample = sampler_.Finish();
-    return !sample || CompleteSample(*sample, queue, error);
+    return (!sample || CompleteSample(*sample, queue, error)) && WriteLast(queue, error);
+}
+
+bool VideoTrackCopier::MarkGap(SampleQueue& queue, std::string& error) {
+    // The picture being collected is complete: its block was read whole.
+    const auto sample = sampler_.Finish();
+    if (sample && !CompleteSample(*sample, queue, error)) return false;
+    waitingForIdr_ = true;
+    return true;
+}
+
+bool VideoTrackCopier::WriteLast(SampleQueue& queue, std::string& error) {
+    if (!last_) return true;
+    const LastSample last = *last_;
+    last_.reset();
+    // A gap longer than a sample can last shifts what follows rather than overflow.
+    const auto duration = std::uint32_t(std::min<std::int64_t>(last.duration, UINT32_MAX));
+    return queue.Close(last.ticket, {duration, 0, last.sync}, error);
 }
 
 bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error) {
@@ -86,11 +105,20 @@ bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQ
         heldSize_ -= held_[i].size;
     }
     held_.erase(held_.begin(), held_.begin() + std::ptrdiff_t(sample.nalUnits));
-    const h264::SampleTiming timing = timeline_.Add(sample.fields, sample.order, sample.startsSequence);
     const SampleQueue::Ticket ticket = *pending_;
     // What follows a field alone already belongs to the next sample.
     pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
-    return queue.Close(ticket, {std::uint32_t(timing.duration), 0, sample.sync}, error);
+    ++samplesSeen_;
+    if (waitingForIdr_ && !sample.sync) {
+        if (last_) last_->duration += timeline_.Ticks(sample.fields);
+        return queue.Discard(ticket, error);
+    }
+    waitingForIdr_ = false;
+    const h264::SampleTiming timing = timeline_.Add(sample.fields, sample.order, sample.startsSequence);
+    ++samplesWritten_;
+    if (!WriteLast(queue, error)) return false;
+    last_ = LastSample{ticket, timing.duration, sample.sync};
+    return true;
 }
 
 bool VideoTrackCopier::SetPresentation(mp4::Mp4Writer& writer, std::string& error) const {

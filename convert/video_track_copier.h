@@ -33,12 +33,30 @@ public:
     bool Flush(SampleQueue& queue, std::string& error);
     // Gives the writer the presentation times of the track, once every sample is written.
     bool SetPresentation(mp4::Mp4Writer& writer, std::string& error) const;
+    // Pictures were lost here (a frame block left out of a salvaged
+    // recording): video starts again at the next IDR picture, so that no
+    // picture refers to a lost one. The pictures before it are dropped, and
+    // the sample before them lasts until then, so that later samples keep
+    // their time against the audio.
+    bool MarkGap(SampleQueue& queue, std::string& error);
+
+    std::uint64_t SamplesWritten() const { return samplesWritten_; }
+    std::uint64_t SamplesSeen() const { return samplesSeen_; }  // dropped ones included
+    // The end of the last sample on the 90000 timeline.
+    std::int64_t End() const { return timeline_.End(); }
 
     // The duration of every frame on the 90000 timeline, or 0 when it does not fit a sample's duration.
     static std::uint32_t FrameDuration(std::uint32_t sampleDuration, std::uint32_t timescale);
 
 private:
+    // The last sample kept: written once what follows it is known, so that a gap can lengthen it.
+    struct LastSample {
+        SampleQueue::Ticket ticket;
+        std::int64_t duration;
+        bool sync;
+    };
     bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error);
+    bool WriteLast(SampleQueue& queue, std::string& error);
 
     std::size_t mp4Track_;
     h264::PictureSampler sampler_;
@@ -46,6 +64,10 @@ private:
     std::optional<SampleQueue::Ticket> pending_;  // opened at the first NAL unit held
     std::vector<mp4::InputRange> held_;           // NAL units not yet in a sample
     std::uint64_t heldSize_ = 0;
+    std::uint64_t samplesWritten_ = 0;
+    std::uint64_t samplesSeen_ = 0;
+    bool waitingForIdr_ = false;
+    std::optional<LastSample> last_;
 };
 
 }  // namespace quillon

@@ -1,4 +1,5 @@
-// Runs the recording reader and the whole conversion over arbitrary bytes.
+// Runs the recording reader, the whole conversion (strict and salvaging) and
+// the inspection over arbitrary bytes.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "convert/conversion_job.h"
+#include "convert/inspect/recording_inspection.h"
 #include "platform/utf.h"
 
 namespace {
@@ -33,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quillon::SetConversionPath(control.outputPath, quillon::Utf8ToUtf16(output.string()));
     static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // the worker's diagnostics
     (void)quiet;
-    quillon::RunConversion(control);
-    std::filesystem::remove(output);
+    for (const bool salvage : {false, true}) {
+        quillon::RunConversion(control, {salvage});
+        std::filesystem::remove(output);
+    }
+    (void)quillon::InspectRecording(input);
     return 0;
 }

@@ -50,8 +50,9 @@ std::int64_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size
 bool WriteAt(int fd, std::uint64_t offset, const void* data, std::size_t size);
 
 // Copies `size` bytes from `from` at `fromOffset` to `to` at `toOffset`, inside
-// the kernel where it can. Returns the bytes copied: fewer than `size` when the
-// source ends first. -1 (errno set) on error.
+// the kernel where it can; holes in the source are left unwritten (the output
+// must be new). Returns the bytes copied: fewer than `size` when the source
+// ends first. -1 (errno set) on error. May move `from`'s file position.
 std::int64_t CopyRange(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t size);
 
 // Renames `from` to `to`, replacing a file at `to` in one step. False (errno set) on failure.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/buffered_copy.h"
@@ -22,6 +23,25 @@ bool KernelCopyUnsupported(int error) {
            error == EBADF;
 }
 #endif
+
+// copy_file_range where the kernel does it, plain reads and writes where it refuses.
+std::int64_t CopySegment(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t size) {
+    std::uint64_t copied = 0;
+#ifdef __linux__
+    while (copied < size) {
+        off_t in = off_t(fromOffset + copied), out = off_t(toOffset + copied);
+        const ssize_t done = ::copy_file_range(from, &in, to, &out, std::size_t(std::min<std::uint64_t>(size - copied, 1u << 30)), 0);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0 && !KernelCopyUnsupported(errno)) return -1;
+        // Zero means the source ended, or a file system that copies nothing: the buffer tells which.
+        if (done <= 0) break;
+        copied += std::uint64_t(done);
+    }
+#endif
+    if (copied == size) return std::int64_t(copied);
+    const std::int64_t rest = CopyThroughBuffer(from, fromOffset + copied, to, toOffset + copied, size - copied);
+    return rest < 0 ? -1 : std::int64_t(copied) + rest;
+}
 
 }  // namespace
 
@@ -65,21 +85,27 @@ bool WriteAt(int fd, std::uint64_t offset, const void* data, std::size_t size) {
 }
 
 std::int64_t CopyRange(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t size) {
-    std::uint64_t copied = 0;
-#ifdef __linux__
-    while (copied < size) {
-        off_t in = off_t(fromOffset + copied), out = off_t(toOffset + copied);
-        const ssize_t done = ::copy_file_range(from, &in, to, &out, std::size_t(std::min<std::uint64_t>(size - copied, 1u << 30)), 0);
-        if (done < 0 && errno == EINTR) continue;
-        if (done < 0 && !KernelCopyUnsupported(errno)) return -1;
-        // Zero means the source ended, or a file system that copies nothing: the buffer tells which.
-        if (done <= 0) break;
-        copied += std::uint64_t(done);
+    struct stat source {};
+    if (::fstat(from, &source) != 0) return -1;
+    const std::uint64_t sourceSize = std::uint64_t(source.st_size);
+    const std::uint64_t available = fromOffset < sourceSize ? std::min(size, sourceSize - fromOffset) : 0;
+    const std::uint64_t end = fromOffset + available;
+    std::uint64_t at = fromOffset;
+    while (at < end) {
+        // Holes in the source stay holes in the output: there is nothing to copy.
+        off_t data = ::lseek(from, off_t(at), SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;
+        if (data < 0) data = off_t(at);  // no hole detection here: copy everything
+        if (std::uint64_t(data) >= end) break;
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        const std::uint64_t segmentEnd = hole < 0 ? end : std::min(end, std::uint64_t(hole));
+        const std::uint64_t segment = segmentEnd - std::uint64_t(data);
+        const std::int64_t copied = CopySegment(from, std::uint64_t(data), to, toOffset + (std::uint64_t(data) - fromOffset), segment);
+        if (copied < 0) return -1;
+        if (std::uint64_t(copied) < segment) return std::int64_t(std::uint64_t(data) - fromOffset) + copied;
+        at = segmentEnd;
     }
-#endif
-    if (copied == size) return std::int64_t(copied);
-    const std::int64_t rest = CopyThroughBuffer(from, fromOffset + copied, to, toOffset + copied, size - copied);
-    return rest < 0 ? -1 : std::int64_t(copied) + rest;
+    return std::int64_t(available);
 }
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -32,9 +32,12 @@ public:
     SampleTiming Add(unsigned fields, std::optional<std::int64_t> order, bool startsSequence);
 
     CompositionTimes Composition() const;
+    // The end of the last sample, in ticks.
+    std::int64_t End() const { return Ticks(fields_); }
+    // How long `fields` fields last, in ticks.
+    std::int64_t Ticks(std::uint64_t fields) const;
 
 private:
-    std::int64_t Ticks(std::uint64_t fields) const;
 
     struct Picture {
         std::int32_t order;

@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "tests/cli/cli_run.h"
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
@@ -18,16 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::ShellQuote;
 
-struct CliRun {
-    int status;
-    std::string output;  // standard output and standard error together
-};
+using testing::CliRun;
 
-CliRun Bhd2mp4(const std::string& arguments) {
-    CliRun run{};
-    run.output = fixtures::RunCommand(std::string(QUILLON_BHD2MP4) + " " + arguments + " 2>&1", &run.status);
-    return run;
-}
+CliRun Bhd2mp4(const std::string& arguments) { return testing::RunBhd2mp4(arguments + " 2>&1"); }
 
 fs::path WriteRecording(const fs::path& folder, const std::string& name, std::size_t seconds = 1) {
     static const auto video = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
@@ -55,6 +50,9 @@ TEST(Bhd2mp4, UsageErrorsExitWithTwo) {
         {"a.bhd b.bhd -o out.mp4", "-o needs exactly one input"},
         {"a.bhd -o x.mp4 -d dir", "-o and -d cannot be used together"},
         {"a.bhd -o", "option -o needs a value"},
+        {"-j 0 a.bhd", "-j needs a number of jobs from 1 to 64"},
+        {"-j two a.bhd", "-j needs a number of jobs from 1 to 64"},
+        {"-j 65 a.bhd", "-j needs a number of jobs from 1 to 64"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -147,6 +145,120 @@ TEST(Bhd2mp4, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
     ASSERT_TRUE(IsPlayableMp4(output));
     const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
     EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
+}
+
+// An archive as a recorder's card holds it: nested folders, names in any letter case, other files beside.
+struct Archive {
+    fs::path root;
+    std::vector<std::string> good;  // relative paths
+    std::string broken;
+};
+
+Archive MakeArchive(const fs::path& folder) {
+    Archive archive{folder / "archive", {"cam1/a.bhd", "cam1/2026-12/B.BHD", "cam2/c.Bhd"}, "cam2/broken.bhd"};
+    for (const std::string& name : archive.good) {
+        fs::create_directories((archive.root / name).parent_path());
+        WriteRecording((archive.root / name).parent_path(), fs::path(name).filename().string());
+    }
+    fixtures::WriteFileBytes(archive.root / archive.broken, fixtures::Bytes(64, 'x'));
+    fixtures::WriteFileBytes(archive.root / "cam2" / "notes.txt", {'h', 'i'});
+    return archive;
+}
+
+TEST(Bhd2mp4Archive, ConvertsAFolderTreeInParallelIntoAMirroredTree) {
+    const fs::path folder = testing::MakeTempFolder("cli");
+    const Archive archive = MakeArchive(folder);
+    const fs::path out = folder / "out";
+    int status = 0;
+    const std::string stdoutText = fixtures::RunCommand(std::string(QUILLON_BHD2MP4) + " -j 2 --json " +
+                                                            ShellQuote(archive.root.string()) + " -d " + ShellQuote(out.string()) +
+                                                            " 2>" + ShellQuote((folder / "stderr.txt").string()),
+                                                        &status);
+    const std::string stderrText = [&] {
+        const fixtures::Bytes bytes = fixtures::ReadFileBytes(folder / "stderr.txt");
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    EXPECT_EQ(status, 1) << stderrText;
+
+    std::map<std::string, Json::Value> byInput;
+    for (const Json::Value& line : testing::ParseJsonLines(stdoutText)) byInput[line["input"].asString()] = line;
+    ASSERT_EQ(byInput.size(), 4u) << stdoutText;
+    for (const std::string& name : archive.good) {
+        SCOPED_TRACE(name);
+        const Json::Value& line = byInput[(archive.root / name).string()];
+        const fs::path expectedOutput = out / fs::path(name).parent_path() / (fs::path(name).stem().string() + ".mp4");
+        EXPECT_EQ(line["outcome"].asString(), "converted");
+        EXPECT_EQ(line["reason"].asString(), "");
+        EXPECT_EQ(line["output"].asString(), expectedOutput.string());
+        ASSERT_TRUE(IsPlayableMp4(expectedOutput));
+        const fixtures::MediaProbe probe = fixtures::ProbeMedia(expectedOutput);
+        EXPECT_EQ(line["samples"]["video"].asUInt64(), probe.PacketsOf(probe.StreamOf("video")).size());
+        EXPECT_EQ(line["samples"]["audio"].asUInt64(), probe.PacketsOf(probe.StreamOf("audio")).size());
+        EXPECT_NEAR(line["seconds"].asDouble(), 1.0, 0.05);
+    }
+    const Json::Value& broken = byInput[(archive.root / archive.broken).string()];
+    EXPECT_EQ(broken["outcome"].asString(), "failed");
+    EXPECT_EQ(broken["reason"].asString(), "不是正确的isom文件");
+
+    // One line per failed file and one summary; no progress drawn where stderr is no terminal.
+    EXPECT_EQ(stderrText, "bhd2mp4: " + (archive.root / archive.broken).string() + ": 不是正确的isom文件\n" +
+                              "bhd2mp4: 4 files: 3 converted, 0 salvaged, 1 failed, 0 skipped\n");
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(out))
+        if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), out).string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"cam1/2026-12/B.mp4", "cam1/a.mp4", "cam2/c.mp4"}));
+
+    // Run again: the outputs are kept and counted as skipped.
+    const CliRun again = Bhd2mp4(ShellQuote(archive.root.string()) + " -d " + ShellQuote(out.string()));
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.output.find("4 files: 0 converted, 0 salvaged, 1 failed, 3 skipped"), std::string::npos) << again.output;
+}
+
+TEST(Bhd2mp4Archive, WithoutAFolderOutputsGoBesideTheirInputs) {
+    const fs::path folder = testing::MakeTempFolder("cli");
+    const Archive archive = MakeArchive(folder);
+    fs::remove(archive.root / archive.broken);
+    const CliRun run = Bhd2mp4(ShellQuote(archive.root.string()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const std::string& name : archive.good) EXPECT_TRUE(IsPlayableMp4(archive.root / (name + ".mp4"))) << name;
+}
+
+TEST(Bhd2mp4Archive, TwoInputsNeverShareAnOutput) {
+    const fs::path folder = testing::MakeTempFolder("cli");
+    fs::create_directories(folder / "x");
+    fs::create_directories(folder / "y");
+    const fs::path first = WriteRecording(folder / "x", "cam.bhd");
+    const fs::path second = WriteRecording(folder / "y", "cam.bhd");
+    const CliRun run = Bhd2mp4("-j 2 -y " + ShellQuote(first.string()) + " " + ShellQuote(second.string()) + " -d " +
+                               ShellQuote((folder / "out").string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(second.string() + ": its output " + (folder / "out" / "cam.mp4").string() +
+                              " is already that of " + first.string()),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(IsPlayableMp4(folder / "out" / "cam.mp4"));
+
+    // A folder that holds two recordings cannot go to one named output.
+    const CliRun oneOutput = Bhd2mp4(ShellQuote(folder.string()) + " -o " + ShellQuote((folder / "one.mp4").string()));
+    EXPECT_EQ(oneOutput.status, 2);
+    EXPECT_NE(oneOutput.output.find("-o needs exactly one input"), std::string::npos) << oneOutput.output;
+}
+
+TEST(Bhd2mp4Archive, OnATerminalEveryRunningFileHasAProgressLine) {
+    const fs::path folder = testing::MakeTempFolder("cli");
+    WriteRecording(folder, "first.bhd", 5);
+    WriteRecording(folder, "second.bhd", 5);
+    // script gives the program a terminal and copies what it draws.
+    const std::string command = std::string(QUILLON_BHD2MP4) + " -j 2 " + ShellQuote(folder.string()) + " -d " +
+                                ShellQuote((folder / "out").string());
+    int status = 0;
+    const std::string screen = fixtures::RunCommand("script -qefc " + ShellQuote(command) + " /dev/null", &status);
+    EXPECT_EQ(status, 0) << screen;
+    for (const char* name : {"first.bhd", "second.bhd"}) EXPECT_NE(screen.find("% " + std::string(name)), std::string::npos) << screen;
+    // Both lines are redrawn in place: the cursor goes back up over the board.
+    EXPECT_NE(screen.find("\033[A"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("2 files: 2 converted"), std::string::npos) << screen;
 }
 
 }  // namespace

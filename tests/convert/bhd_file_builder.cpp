@@ -8,7 +8,10 @@
 
 namespace quillon::testing {
 
-Bytes MakeSmallRecording(std::uint32_t blocks, fixtures::BhdLayout layout) {
+Bytes SmallAudioFrame(std::uint32_t b) { return {0x21, 0x10, 0x04, 0x60, 0x8C, std::uint8_t(0x1C + b)}; }
+
+Bytes MakeSmallRecording(std::uint32_t blocks, fixtures::BhdLayout layout,
+                         const std::function<Bytes(std::uint32_t)>& audioFrame) {
     const Bytes sps{0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x02, 0x80, 0xBF, 0xE5, 0x84};
     const Bytes pps{0x68, 0xCE, 0x3C, 0x80};
     std::vector<fixtures::TrackSpec> tracks{
@@ -19,7 +22,7 @@ Bytes MakeSmallRecording(std::uint32_t blocks, fixtures::BhdLayout layout) {
     for (std::uint32_t b = 0; b < blocks; ++b) {
         // An IDR slice with first_mb_in_slice 0, then one AAC frame of silence-like bytes.
         const Bytes slice{0, 0, 0, 5, 0x65, 0x88, 0x84, std::uint8_t(b), 0x21};
-        frameBlocks.push_back({{0, slice}, {1, Bytes{0x21, 0x10, 0x04, 0x60, 0x8C, 0x1C}}});
+        frameBlocks.push_back({{0, slice}, {1, audioFrame ? audioFrame(b) : SmallAudioFrame(b)}});
     }
     return fixtures::WriteBhd(tracks, frameBlocks, layout);
 }

@@ -8,6 +8,7 @@
 #include "convert/conversion_job.h"
 #include "platform/utf.h"
 #include "tests/convert/bhd_file_builder.h"
+#include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -82,7 +83,33 @@ const FixtureKind KINDS[] = {
     {"SndeAudio", Options([](auto& o) { o.audioHandler = "snde"; })},
     {"AudioTrackFirst", Options([](auto& o) { o.audioFirst = true; })},
     {"Stereo48kAudio", Options([](auto&) {}), false, true},
+    {"VideoTimescale1000", Options([](auto& o) { o.videoTimescale = 1000; })},
 };
+
+// One stream as GStreamer's demuxer must read it: these bytes, each sample `duration` long, sync as given.
+struct ExpectedStream {
+    const char* pad;
+    const std::vector<fixtures::Bytes>& samples;
+    std::vector<bool> sync;
+    std::int64_t duration;
+    std::int64_t timescale;
+};
+
+void ExpectGStreamerReadsBack(const fs::path& mp4, const ExpectedStream& stream) {
+    SCOPED_TRACE(std::string("GStreamer ") + stream.pad);
+    const auto demuxed = fixtures::DemuxWithGStreamer(mp4, stream.pad);
+    ASSERT_EQ(demuxed.size(), stream.samples.size());
+    for (std::size_t i = 0; i < demuxed.size(); ++i) {
+        SCOPED_TRACE("sample " + std::to_string(i));
+        const auto start = std::int64_t(i) * stream.duration;
+        EXPECT_TRUE(demuxed[i].bytes == stream.samples[i]);
+        EXPECT_EQ(demuxed[i].key, stream.sync[i]);
+        EXPECT_EQ(demuxed[i].dtsNs, fixtures::ToNanoseconds(start, stream.timescale));
+        EXPECT_EQ(demuxed[i].ptsNs, fixtures::ToNanoseconds(start, stream.timescale));
+        EXPECT_EQ(demuxed[i].durationNs, fixtures::ToNanoseconds(start + stream.duration, stream.timescale) -
+                                             fixtures::ToNanoseconds(start, stream.timescale));
+    }
+}
 
 class ConversionOutput : public ::testing::TestWithParam<FixtureKind> {};
 
@@ -142,6 +169,12 @@ TEST_P(ConversionOutput, SamplesAreBitExactWithTheirTimingAndSyncFlags) {
     if (hasVideo && hasAudio) {
         EXPECT_LE(std::abs(videoEnd - audioEnd), 1024.0 / audio.sampleRate);
     }
+
+    EXPECT_EQ(fixtures::GStreamerPlayProblems(mp4), "");
+    if (hasVideo) ExpectGStreamerReadsBack(mp4, {"video_0", recording.videoSamples, recording.videoSync, 3600, 90000});
+    if (hasAudio)
+        ExpectGStreamerReadsBack(mp4, {"audio_0", recording.audioSamples, std::vector<bool>(recording.audioSamples.size(), true),
+                                       1024, audio.sampleRate});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConversionOutput, ::testing::ValuesIn(KINDS),

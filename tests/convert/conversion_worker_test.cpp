@@ -8,6 +8,7 @@
 #include "platform/window_messages.h"
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/convert/worker_harness.h"
+#include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/media_probe.h"
 
 namespace quillon {
@@ -219,6 +220,165 @@ TEST(ConversionWorker, UnterminatedPathIsRefused) {
     EXPECT_EQ(harness.RunHere(), -1);
     EXPECT_EQ(harness.Posts().back(), (Post{NOTIFY_JOB_END, 2}));
 }
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+using fixtures::Bytes;
+
+struct TracklessCase {
+    const char* name;
+    std::vector<fixtures::TrackSpec> tracks;
+};
+
+const TracklessCase TRACKLESS_CASES[] = {
+    {"NoTrackRecords", {}},
+    {"OnlyRecordsOfUnknownKind", {{"meta", 1000, 40, 0, 0, 0, 0, {}}, {"text", 1000, 40, 0, 0, 0, 0, {}}}},
+};
+
+class ConversionWithoutTracks : public ::testing::TestWithParam<TracklessCase> {};
+
+TEST_P(ConversionWithoutTracks, FinishesWithAMovieThatHasNoTracks) {
+    const std::vector<fixtures::FrameBlock> blocks(2, fixtures::FrameBlock{{0, Bytes(40, 7)}, {1, Bytes(9, 3)}});
+    const Job job = WriteInput(fixtures::WriteBhd(GetParam().tracks, blocks, {}));
+    WorkerHarness harness;
+    harness.SetPaths(job.input, job.output);
+    EXPECT_EQ(harness.RunHere(), 0);
+    EXPECT_EQ(harness.Posts().back(), (Post{NOTIFY_JOB_END, 0}));
+    const std::string trace = fixtures::RunCommand(std::string(QUILLON_FFPROBE) + " -v trace " +
+                                                   fixtures::ShellQuote(job.output.string()) + " 2>&1");
+    EXPECT_NE(trace.find("type:'mvhd' parent:'moov'"), std::string::npos);
+    EXPECT_EQ(trace.find("type:'trak'"), std::string::npos);
+    EXPECT_EQ(fixtures::RunCommand(std::string(QUILLON_FFPROBE) + " -v error -show_entries format=nb_streams -of csv=p=0 " +
+                                   fixtures::ShellQuote(job.output.string())),
+              "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionWithoutTracks, ::testing::ValuesIn(TRACKLESS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AudioFrameCase {
+    const char* name;
+    std::vector<Bytes> frames;  // one per block
+};
+
+const AudioFrameCase AUDIO_FRAME_CASES[] = {
+    {"EmptyFrameInTheMiddle", {{1, 2, 3}, {}, {4, 5, 6, 7}}},
+    {"FirstFrameLooksLikeAnAdtsHeader", {{0xFF, 0xF1, 0x50, 0x80, 0x02, 0x1F, 0xFC}, {0xFF, 0xF9}, {0x21}}},
+};
+
+class ConversionAudioFrames : public ::testing::TestWithParam<AudioFrameCase> {};
+
+// The writer never judges sample bytes: every frame is one sample, an empty one included,
+// and each lasts one frame, so the frames after an empty one keep their times.
+TEST_P(ConversionAudioFrames, EveryFrameIsOneSampleOfOneFrameDuration) {
+    const auto& frames = GetParam().frames;
+    const Job job = WriteInput(MakeSmallRecording(std::uint32_t(frames.size()), {}, [&](std::uint32_t b) { return frames[b]; }));
+    WorkerHarness harness;
+    harness.SetPaths(job.input, job.output);
+    ASSERT_EQ(harness.RunHere(), 0);
+
+    // The track's sample count and length count the empty frame.
+    EXPECT_EQ(fixtures::RunCommand(std::string(QUILLON_FFPROBE) +
+                                   " -v error -select_streams a -show_entries stream=duration_ts,nb_frames -of csv=p=0 " +
+                                   fixtures::ShellQuote(job.output.string())),
+              std::to_string(frames.size() * 1024) + "," + std::to_string(frames.size()) + "\n");
+    // ffmpeg reads every sample; GStreamer passes over empty ones. All keep their bytes and times.
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(job.output);
+    const auto probed = probe.PacketsOf(probe.StreamOf("audio"));
+    ASSERT_EQ(probed.size(), frames.size());
+    const auto demuxed = fixtures::DemuxWithGStreamer(job.output, "audio_0");
+    std::size_t demuxedIndex = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(probed[i].pts, std::int64_t(i) * 1024);
+        EXPECT_EQ(probed[i].size, frames[i].size());
+        EXPECT_EQ(probed[i].adler32, fixtures::Adler32(frames[i]));
+        if (frames[i].empty()) continue;
+        ASSERT_LT(demuxedIndex, demuxed.size());
+        EXPECT_TRUE(demuxed[demuxedIndex].bytes == frames[i]);
+        EXPECT_EQ(demuxed[demuxedIndex].ptsNs, fixtures::ToNanoseconds(std::int64_t(i) * 1024, 44100));
+        ++demuxedIndex;
+    }
+    EXPECT_EQ(demuxed.size(), demuxedIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionAudioFrames, ::testing::ValuesIn(AUDIO_FRAME_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TruncationCase {
+    const char* name;
+    double keptFraction;  // of the file, cut after the first block is converted
+};
+
+const TruncationCase TRUNCATION_CASES[] = {
+    {"ToNothing", 0.0},
+    {"InsideTheFrameBlocks", 0.8},
+};
+
+class ConversionOfAShrinkingInput : public ::testing::TestWithParam<TruncationCase> {};
+
+TEST_P(ConversionOfAShrinkingInput, FailsCleanlyAndLeavesNothing) {
+    const Job job = WriteInput(MakeSmallRecording(6));
+    const auto size = fs::file_size(job.input);
+    WorkerHarness harness;
+    harness.SetPaths(job.input, job.output);
+    harness.OnProgress([&](std::intptr_t permille) {
+        if (permille < 200) fs::resize_file(job.input, std::uintmax_t(double(size) * GetParam().keptFraction));
+    });
+    EXPECT_EQ(harness.RunHere(), -1);
+    EXPECT_EQ(harness.Posts().back(), (Post{NOTIFY_JOB_END, 2}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(job.input.parent_path()), fs::directory_iterator()), 1)
+        << "only the input is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionOfAShrinkingInput, ::testing::ValuesIn(TRUNCATION_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Names beside the output that the temporary file must never take over or remove.
+struct TemporaryNameCase {
+    const char* name;
+    bool inputIsNamedLikeTheTemporaryFile;
+    bool failingJob;
+};
+
+const TemporaryNameCase TEMPORARY_NAME_CASES[] = {
+    {"SomebodysPartialDownload", false, false},
+    {"SomebodysPartialDownloadAndAFailingJob", false, true},
+    {"InputNamedLikeTheTemporaryFile", true, false},
+};
+
+class ConversionTemporaryName : public ::testing::TestWithParam<TemporaryNameCase> {};
+
+TEST_P(ConversionTemporaryName, TakesAFreeNameAndTouchesNoOtherFile) {
+    const TemporaryNameCase& c = GetParam();
+    const fs::path folder = testing::MakeTempFolder("job");
+    const fs::path output = folder / "out.mp4";
+    const fs::path taken = StagedOutput::TemporaryName(output, 0);
+    const Bytes recording = c.failingJob ? WithFirstBlockWord(20, 6000) : MakeSmallRecording(3);
+    const Bytes unrelated{'m', 'i', 'n', 'e'};
+    const fs::path input = c.inputIsNamedLikeTheTemporaryFile ? taken : folder / "in.bhd";
+    fixtures::WriteFileBytes(input, recording);
+    if (!c.inputIsNamedLikeTheTemporaryFile) fixtures::WriteFileBytes(taken, unrelated);
+
+    WorkerHarness harness;
+    harness.SetPaths(input, output);
+    EXPECT_EQ(harness.RunHere(), c.failingJob ? -1 : 0);
+    EXPECT_EQ(fixtures::ReadFileBytes(taken), c.inputIsNamedLikeTheTemporaryFile ? recording : unrelated);
+    EXPECT_EQ(fs::exists(output), !c.failingJob);
+    if (!c.failingJob) {
+        EXPECT_EQ(PacketCount(output, "video"), 3u);
+    }
+    // Nothing else: the temporary file was renamed or removed.
+    const auto expectedFiles = 1 + (c.inputIsNamedLikeTheTemporaryFile ? 0 : 1) + (c.failingJob ? 0 : 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), expectedFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionTemporaryName, ::testing::ValuesIn(TEMPORARY_NAME_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillon

@@ -1,7 +1,8 @@
 // GoogleTest main for tests that need a Qt application: offscreen unless the
 // environment names another platform. The offscreen screen is 1920×1080 (the
 // work area too), or WIDTHxHEIGHT from QUILLON_TEST_SCREEN, so that windows
-// open at their own size unless a test asks for a small screen.
+// open at their own size unless a test asks for a small screen;
+// WIDTHxHEIGHT*SCALE also sets QT_SCALE_FACTOR.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,9 +12,11 @@ namespace {
 
 // The offscreen platform reads its screens from a file named on the platform's name.
 bool ConfigureOffscreenScreen(QTemporaryFile& file) {
-    const QByteArray size = qEnvironmentVariableIsEmpty("QUILLON_TEST_SCREEN") ? QByteArray("1920x1080")
-                                                                               : qgetenv("QUILLON_TEST_SCREEN");
-    const QList<QByteArray> sides = size.split('x');
+    const QByteArray screen = qEnvironmentVariableIsEmpty("QUILLON_TEST_SCREEN") ? QByteArray("1920x1080")
+                                                                                 : qgetenv("QUILLON_TEST_SCREEN");
+    const QList<QByteArray> sizeAndScale = screen.split('*');
+    if (sizeAndScale.size() == 2) qputenv("QT_SCALE_FACTOR", sizeAndScale[1]);
+    const QList<QByteArray> sides = sizeAndScale[0].split('x');
     if (sides.size() != 2 || !file.open()) return false;
     file.write("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": " + sides[0] +
                ", \"height\": " + sides[1] + ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");

@@ -1,6 +1,6 @@
 // The main window on screens other than the usual: a work area shorter than
 // the layout (run with QUILLON_TEST_SCREEN=1280x600), and a device pixel
-// ratio of 2 (run with QT_SCALE_FACTOR=2 on a 3840×2160 screen).
+// ratio of 2 (QUILLON_TEST_SCREEN=3840x2160*2: QT_SCALE_FACTOR=2 on a 3840×2160 screen).
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>

@@ -1,0 +1,31 @@
+#pragma once
+// What bhd2mp4 says about each file and about the whole run.
+#include <cstddef>
+#include <string>
+
+#include "cli/conversion_batch.h"
+
+namespace quillon {
+
+// The line for standard error, without "bhd2mp4: " or newline; empty when
+// the file converted without remark.
+std::string ResultMessage(const FileJob& job, const FileResult& result);
+
+// One line of JSON, without newline: input, output, outcome, reason,
+// samples per track, seconds of media, seconds taken.
+std::string ResultJson(const FileJob& job, const FileResult& result);
+
+class BatchTally {
+public:
+    void Add(FileOutcome outcome) { ++counts_[static_cast<std::size_t>(outcome)]; }
+    std::size_t Files() const;
+    std::string Summary() const;  // "5 files: 3 converted, 1 salvaged, 1 failed, 0 skipped"
+    // 0 all converted; 1 any failed or skipped; 3 some converted only in part; 130 interrupted.
+    int ExitStatus(bool interrupted) const;
+
+private:
+    std::size_t Count(FileOutcome outcome) const { return counts_[static_cast<std::size_t>(outcome)]; }
+    std::size_t counts_[5] = {};
+};
+
+}  // namespace quillon

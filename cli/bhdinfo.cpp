@@ -1,0 +1,69 @@
+// bhdinfo: what .bhd recordings hold and what is wrong with them.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <json/writer.h>
+
+#include "cli/info_report.h"
+#include "platform/path_text.h"
+#include "platform/program_main.h"
+
+namespace quillon {
+namespace {
+
+constexpr int EXIT_ALL_SOUND = 0;
+constexpr int EXIT_SOME_DAMAGED = 1;
+constexpr int EXIT_USAGE = 2;
+
+const char* const USAGE =
+    "Usage: bhdinfo [--json] FILE.bhd...\n"
+    "Shows the tracks, codec settings, frame blocks and damage of .bhd recordings,\n"
+    "and what 'bhd2mp4 --salvage' would recover from a damaged one.\n"
+    "\n"
+    "  --json      one JSON document per file, each on one line\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n";
+
+}  // namespace
+
+int ProgramMain(const std::vector<std::string>& arguments) {
+    bool json = false, optionsEnded = false;
+    std::vector<std::filesystem::path> files;
+    for (const std::string& argument : arguments) {
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            files.push_back(PathFromUtf8(argument));
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--json") {
+            json = true;
+        } else if (argument == "-h" || argument == "--help") {
+            return std::fputs(USAGE, stdout), EXIT_ALL_SOUND;
+        } else if (argument == "--version") {
+            return std::fputs("bhdinfo (Quillon) " QUILLON_VERSION "\n", stdout), EXIT_ALL_SOUND;
+        } else {
+            std::fprintf(stderr, "bhdinfo: unknown option %s\nTry 'bhdinfo --help' for more information.\n", argument.c_str());
+            return EXIT_USAGE;
+        }
+    }
+    if (files.empty()) {
+        std::fputs("bhdinfo: no input file given\nTry 'bhdinfo --help' for more information.\n", stderr);
+        return EXIT_USAGE;
+    }
+
+    Json::StreamWriterBuilder oneLine;
+    oneLine["indentation"] = "";
+    oneLine["emitUTF8"] = true;
+    int status = EXIT_ALL_SOUND;
+    for (const std::filesystem::path& file : files) {
+        const RecordingReport report = InspectRecording(file);
+        if (!report.Sound()) status = EXIT_SOME_DAMAGED;
+        const std::string text = json ? Json::writeString(oneLine, InfoJson(file, report)) + "\n" : InfoText(file, report);
+        std::fputs(text.c_str(), stdout);
+    }
+    return status;
+}
+
+}  // namespace quillon

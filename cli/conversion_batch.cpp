@@ -1,0 +1,116 @@
+#include "cli/conversion_batch.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/message_post.h"
+#include "platform/path_text.h"
+
+namespace quillon {
+namespace {
+
+// Reached from the signal handler: a fixed table that lives as long as the process.
+ConversionControl slotControls[MAX_BATCH_THREADS];
+std::atomic<bool> stopping{false};
+
+std::string SalvageText(const SalvageResult& salvage) {
+    const std::size_t total = salvage.blocksConverted + salvage.blocksLost;
+    std::string text = "lost " + std::to_string(salvage.blocksLost) + " of " + std::to_string(total) + " frame blocks";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", salvage.videoSecondsLost);
+    text += std::string(", about ") + seconds + " s of video";
+    if (salvage.scanned) text += "; the index was unusable, the blocks were found by scanning the frame data";
+    return text;
+}
+
+FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionControl& control, std::size_t slot,
+                   ProgressBoard& board) {
+    FileResult result;
+    if (!job.refusal.empty()) return result.reason = job.refusal, result;
+    std::error_code code;
+    if (!options.overwrite && std::filesystem::exists(job.output, code)) {
+        result.outcome = FileOutcome::SKIPPED;
+        result.reason = PathToUtf8(job.output) + " already exists (use -y to overwrite)";
+        return result;
+    }
+    const std::filesystem::path folder = job.output.parent_path();
+    // Another job may create the same folder at the same moment: only an error code counts.
+    if (!folder.empty()) std::filesystem::create_directories(folder, code);
+    if (code) return result.reason = "cannot create " + PathToUtf8(folder) + ": " + code.message(), result;
+    if (!SetConversionPath(control.inputPath, PathToUtf16(job.input.path)) ||
+        !SetConversionPath(control.outputPath, PathToUtf16(job.output))) {
+        result.reason = "paths longer than " + std::to_string(CONVERSION_PATH_CAPACITY - 1) + " characters are not supported";
+        return result;
+    }
+
+    board.Start(slot, PathToUtf8(job.input.relative));
+    const auto started = std::chrono::steady_clock::now();
+    ConversionReport report = RunConversion(control, {options.salvage});
+    result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    board.Finish(slot);
+    result.tracks = std::move(report.tracks);
+    switch (report.outcome) {
+        case JOB_OUTCOME_FINISHED:
+            result.outcome = report.salvage.partial ? FileOutcome::SALVAGED : FileOutcome::CONVERTED;
+            if (report.salvage.partial) result.reason = SalvageText(report.salvage);
+            break;
+        case JOB_OUTCOME_STOPPED:
+            result.outcome = FileOutcome::STOPPED;
+            result.reason = "stopped; " + PathToUtf8(job.output) + " holds what was converted";
+            break;
+        default: result.reason = report.failure; break;
+    }
+    return result;
+}
+
+}  // namespace
+
+const char* OutcomeName(FileOutcome outcome) {
+    switch (outcome) {
+        case FileOutcome::CONVERTED: return "converted";
+        case FileOutcome::SALVAGED: return "salvaged";
+        case FileOutcome::FAILED: return "failed";
+        case FileOutcome::SKIPPED: return "skipped";
+        case FileOutcome::STOPPED: return "stopped";
+    }
+    return "failed";
+}
+
+void StopBatch() {
+    stopping.store(true);
+    for (ConversionControl& control : slotControls) control.state.store(CONVERSION_STOP);
+}
+
+bool BatchStopped() { return stopping.load(); }
+
+void RunBatch(const std::vector<FileJob>& jobs, const BatchOptions& options, ProgressBoard& board,
+              const std::function<void(const FileJob&, const FileResult&)>& onResult) {
+    const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>({options.threads, MAX_BATCH_THREADS, jobs.size()}));
+    std::atomic<std::size_t> next{0};
+    std::mutex reporting;
+    const auto work = [&](std::size_t slot) {
+        ConversionControl& control = slotControls[slot];
+        control.notifyWindow = RegisterMessageReceiver([&board, slot](std::uint32_t message, std::uintptr_t kind, std::intptr_t value) {
+            if (message == WM_WORKER_NOTIFY && kind == NOTIFY_PROGRESS) board.Update(slot, value);
+        });
+        for (std::size_t j; !stopping.load() && (j = next.fetch_add(1)) < jobs.size();) {
+            control.state.store(CONVERSION_RUNNING);
+            if (stopping.load()) break;  // a stop that came before the store above
+            const FileResult result = Convert(jobs[j], options, control, slot, board);
+            const std::lock_guard lock(reporting);
+            onResult(jobs[j], result);
+        }
+        UnregisterMessageReceiver(control.notifyWindow);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t slot = 1; slot < threads; ++slot) pool.emplace_back(work, slot);
+    work(0);
+    for (std::thread& thread : pool) thread.join();
+}
+
+}  // namespace quillon

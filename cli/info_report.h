@@ -1,0 +1,15 @@
+#pragma once
+// How bhdinfo shows a recording: lines for people, one JSON document for scripts.
+#include <filesystem>
+#include <string>
+
+#include <json/value.h>
+
+#include "convert/inspect/recording_inspection.h"
+
+namespace quillon {
+
+std::string InfoText(const std::filesystem::path& path, const RecordingReport& report);
+Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& report);
+
+}  // namespace quillon

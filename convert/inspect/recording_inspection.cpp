@@ -1,0 +1,181 @@
+#include "convert/inspect/recording_inspection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "convert/byte_order.h"
+#include "convert/h264.h"
+#include "convert/h264/picture_sampler.h"
+#include "convert/salvage/salvage_plan.h"
+#include "platform/file_io.h"
+#include "platform/utf.h"
+
+namespace quillon {
+namespace {
+
+// Counts the samples of one video track as the conversion cuts them, and
+// which of them a salvaged conversion keeps: after a lost block, video
+// starts again at the next IDR picture.
+struct VideoTally {
+    explicit VideoTally(const BhdTrackInfo& track) : sampler(track.config, track.configLength) {}
+
+    void AddNalUnit(const std::uint8_t* nal, std::uint32_t length) { Count(sampler.Add(nal, length)); }
+    void Gap() {
+        Count(sampler.Finish());
+        waitingForIdr = true;
+    }
+    void Finish() { Count(sampler.Finish()); }
+
+    h264::PictureSampler sampler;
+    bool waitingForIdr = false;
+    std::uint64_t samples = 0;
+    std::uint64_t kept = 0;
+
+private:
+    void Count(const std::optional<h264::PictureSample>& sample) {
+        if (!sample) return;
+        ++samples;
+        if (waitingForIdr && !sample->sync) return;
+        waitingForIdr = false;
+        ++kept;
+    }
+};
+
+std::string Text(const char16_t* text) { return text ? Utf16ToUtf8(text) : "cannot read the recording"; }
+
+TrackReport DescribeTrack(const BhdTrackInfo& track, std::uint32_t record) {
+    TrackReport report;
+    report.record = record;
+    report.handler.assign(track.handlerType, 4);
+    report.kind = track.kind;
+    report.timescale = track.timescale;
+    report.sampleDuration = track.sampleDuration;
+    if (track.kind == BHD_TRACK_VIDEO) {
+        report.width = track.width;
+        report.height = track.height;
+        report.hasAvcDetails = ReadAvcDetails(track.config, track.configLength, report.avc);
+        if (track.sampleDuration > 0) report.frameRate = double(track.timescale) / track.sampleDuration;
+    } else if (track.kind == BHD_TRACK_AUDIO) {
+        report.sampleRate = track.sampleRate;
+        report.hasAacDetails = ReadAudioSpecificConfig(track.config, track.configLength, report.aac);
+    }
+    return report;
+}
+
+double TrackSeconds(const TrackReport& track) {
+    if (track.kind == BHD_TRACK_VIDEO && track.timescale > 0)
+        return double(track.samples) * track.sampleDuration / track.timescale;
+    if (track.kind == BHD_TRACK_AUDIO && track.sampleRate > 0)
+        return double(track.samples) * track.sampleDuration / track.sampleRate;
+    return 0;
+}
+
+// A run of index entries with the same damage (a cut file's tail) is one problem.
+void NoteDamagedBlocks(const SalvagePlan& plan, RecordingReport& report) {
+    for (std::size_t i = 0; i < plan.blocks.size();) {
+        const PlannedBlock& first = plan.blocks[i];
+        std::size_t count = 1;
+        while (first.indexEntry != NOT_FROM_INDEX && i + count < plan.blocks.size() &&
+               plan.blocks[i + count].damage == first.damage)
+            ++count;
+        i += count;
+        if (first.damage == BlockDamage::NONE) continue;
+        std::string where = first.indexEntry == NOT_FROM_INDEX ? "frame data at offset " + std::to_string(first.offset)
+                                                               : "frame block " + std::to_string(first.indexEntry);
+        if (count > 1) where = "frame blocks " + std::to_string(first.indexEntry) + " to " +
+                               std::to_string(first.indexEntry + std::int64_t(count) - 1);
+        if (first.indexEntry != NOT_FROM_INDEX) where += " (offset " + std::to_string(first.offset) + ")";
+        report.problems.push_back({first.indexEntry, count, first.offset, where + ": " + DescribeDamage(first.damage)});
+    }
+}
+
+void NoteIndexProblems(const SalvagePlan& plan, RecordingReport& report) {
+    const BhdStreamInfo& info = report.info;
+    if (report.indexResult != BHD_OK)
+        report.problems.push_back({-1, 0, info.spixOffset, Text(info.errorText)});
+    else if (plan.scanned)
+        report.problems.push_back({-1, 0, info.spixOffset, "the index names no readable frame block"});
+}
+
+// Walks the blocks a salvaged conversion would convert, as it would.
+void CountSamples(std::FILE* file, const SalvagePlan& plan, RecordingReport& report) {
+    const BhdStreamInfo& info = report.info;
+    std::optional<VideoTally> video[BHD_MAX_TRACKS];
+    for (std::uint32_t t = 0; t < BHD_MAX_TRACKS; ++t)
+        if (info.tracks[t].kind == BHD_TRACK_VIDEO) video[t].emplace(info.tracks[t]);
+    std::uint64_t samples[BHD_MAX_TRACKS] = {}, bytes[BHD_MAX_TRACKS] = {};
+    FrameBlock block;
+    std::vector<std::uint8_t> buffer;
+    for (const PlannedBlock& planned : plan.blocks) {
+        if (planned.damage != BlockDamage::NONE ||
+            ReadFrameBlock(file, report.fileSize, planned.offset, info.trackBits, block) != BlockDamage::NONE) {
+            for (auto& tally : video)
+                if (tally) tally->Gap();
+            continue;
+        }
+        ReadBlockPayloads(file, block, buffer, [&](const BlockSample& sample, const std::uint8_t* data) {
+            ++samples[sample.track];
+            bytes[sample.track] += sample.size;
+            if (info.tracks[sample.track].kind != BHD_TRACK_VIDEO) return true;
+            for (std::uint32_t p = 0; p < sample.size;) {
+                const std::uint32_t length = ReadBe32(data + p);
+                video[sample.track]->AddNalUnit(data + p + NAL_LENGTH_SIZE, length);
+                p += std::uint32_t(NAL_LENGTH_SIZE) + length;
+            }
+            return true;
+        });
+    }
+
+    SalvageEstimate& salvage = report.salvage;
+    salvage.scanned = plan.scanned;
+    salvage.blocksRecovered = plan.Recovered();
+    salvage.blocksLost = plan.Lost();
+    salvage.possible = salvage.blocksRecovered > 0;
+    for (TrackReport& track : report.tracks) {
+        std::optional<VideoTally>& tally = video[track.record];
+        if (tally) tally->Finish();
+        track.samples = tally ? tally->samples : samples[track.record];
+        track.bytes = bytes[track.record];
+        track.seconds = TrackSeconds(track);
+        report.seconds = std::max(report.seconds, track.seconds);
+        if (!tally || track.timescale == 0) continue;
+        salvage.videoFrames += tally->kept;
+        salvage.videoSecondsLost += EstimateVideoSecondsLost({tally->samples, tally->kept, salvage.blocksRecovered, salvage.blocksLost},
+                                                             double(track.sampleDuration) / track.timescale);
+    }
+}
+
+}  // namespace
+
+RecordingReport InspectRecording(const std::filesystem::path& path) {
+    RecordingReport report;
+    BhdStreamInfo& info = report.info;
+    const FilePtr file = OpenFileForRead(path);
+    if (!file) {
+        report.problems.push_back({-1, 0, 0, std::string("cannot open: ") + std::strerror(errno)});
+        return report;
+    }
+    info.file = file.get();
+    const std::int64_t size = FileSize(file.get());
+    report.fileSize = size > 0 ? std::uint64_t(size) : 0;
+    std::int32_t result = ReadFileHeader(info);
+    if (result == BHD_OK) result = ReadTracks(info);
+    if (result == BHD_OK) {
+        report.readable = true;
+        report.indexResult = ReadIndex(info);
+        for (std::uint32_t t = 0; t < BHD_MAX_TRACKS; ++t)
+            if (NamesTrackRecord(info, t)) report.tracks.push_back(DescribeTrack(info.tracks[t], t));
+        const SalvagePlan plan = PlanSalvage(file.get(), info, report.indexResult);
+        NoteIndexProblems(plan, report);
+        NoteDamagedBlocks(plan, report);
+        CountSamples(file.get(), plan, report);
+    } else {
+        report.problems.push_back({-1, 0, 0, Text(info.errorText)});
+    }
+    info.file = nullptr;
+    return report;
+}
+
+}  // namespace quillon
