@@ -8,7 +8,10 @@ namespace quillon {
 
 std::filesystem::path StagedOutput::TemporaryName(const std::filesystem::path& finalPath, unsigned attempt) {
     std::filesystem::path name = finalPath;
-    if (attempt > 0) name += "." + std::to_string(attempt);
+    if (attempt > 0) {
+        name += ".";
+        name += std::to_string(attempt);
+    }
     name += ".part";
     return name;
 }
