@@ -27,7 +27,13 @@ const char* KindName(BhdTrackKind kind) {
 std::string CodecText(const TrackReport& track) {
     if (track.kind == BHD_TRACK_VIDEO) {
         std::string text = "H.264";
-        if (track.hasAvcDetails) text += " " + AvcProfileName(track.avc) + " level " + AvcLevelName(track.avc);
+        if (track.hasAvcDetails) {
+            // Appended piece by piece: gcc 12 at -O3 misreads "text" + std::string as overlapping copies.
+            text += ' ';
+            text += AvcProfileName(track.avc);
+            text += " level ";
+            text += AvcLevelName(track.avc);
+        }
         text += ", " + std::to_string(track.width) + "x" + std::to_string(track.height);
         if (track.frameRate > 0) text += ", " + Fixed(track.frameRate, 3) + " fps";
         return text;
