@@ -327,7 +327,7 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
     for (std::string line; std::getline(lines, line);)
         if (!line.ends_with('/')) names.insert(line);
     const std::string top = std::string(QUILLON_ZIP_FOLDER) + "/";
-    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe"}));
+    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe", top + "bhdinfo.exe"}));
 
     // Unpacked alone, with no runtime library beside it, the program runs.
     const fs::path unpacked = root_ / "解压 后";
