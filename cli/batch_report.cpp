@@ -1,9 +1,8 @@
 #include "cli/batch_report.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "cli/json_line.h"
+#include "cli/json_writer.h"
 #include "platform/path_text.h"
 
 namespace quillon {
@@ -15,28 +14,24 @@ std::string ResultMessage(const FileJob& job, const FileResult& result) {
     return line + result.reason;
 }
 
-namespace {
-
-// Times to the millisecond: more digits would only be noise.
-double Milliseconds(double seconds) { return std::round(seconds * 1000) / 1000; }
-
-}  // namespace
-
 std::string ResultJson(const FileJob& job, const FileResult& result) {
-    nlohmann::json line = nlohmann::json::object();
-    line["input"] = PathToUtf8(job.input.path);
-    line["output"] = PathToUtf8(job.output);
-    line["outcome"] = OutcomeName(result.outcome);
-    line["reason"] = result.reason;
-    nlohmann::json& samples = line["samples"] = nlohmann::json::object();
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("input").String(PathToUtf8(job.input.path));
+    json.Key("output").String(PathToUtf8(job.output));
+    json.Key("outcome").String(OutcomeName(result.outcome));
+    json.Key("reason").String(result.reason);
     double seconds = 0;
+    json.Key("samples").BeginObject();
     for (const TrackResult& track : result.tracks) {
-        samples[track.video ? "video" : "audio"] = std::uint64_t(track.samples);
+        json.Key(track.video ? "video" : "audio").Unsigned(track.samples);
         seconds = std::max(seconds, track.seconds);
     }
-    line["seconds"] = Milliseconds(seconds);
-    line["elapsedSeconds"] = Milliseconds(result.elapsedSeconds);
-    return JsonLine(line);
+    json.EndObject();
+    json.Key("seconds").Number(seconds, 3);
+    json.Key("elapsedSeconds").Number(result.elapsedSeconds, 3);
+    json.EndObject();
+    return json.Text();
 }
 
 std::size_t BatchTally::Files() const {

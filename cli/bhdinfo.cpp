@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "cli/info_report.h"
-#include "cli/json_line.h"
 #include "platform/path_text.h"
 #include "platform/program_main.h"
 
@@ -56,7 +55,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
     for (const std::filesystem::path& file : files) {
         const RecordingReport report = InspectRecording(file);
         if (!report.Sound()) status = EXIT_SOME_DAMAGED;
-        const std::string text = json ? JsonLine(InfoJson(file, report)) + "\n" : InfoText(file, report);
+        const std::string text = json ? InfoJson(file, report) + "\n" : InfoText(file, report);
         std::fputs(text.c_str(), stdout);
     }
     return status;

@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "convert/inspect/recording_inspection.h"
 
 namespace quillon {
 
 std::string InfoText(const std::filesystem::path& path, const RecordingReport& report);
-nlohmann::json InfoJson(const std::filesystem::path& path, const RecordingReport& report);
+// One line, without newline.
+std::string InfoJson(const std::filesystem::path& path, const RecordingReport& report);
 
 }  // namespace quillon

@@ -23,6 +23,7 @@ void SampleTable::Add(std::uint32_t size, const SampleTiming& timing) {
     ExtendRuns(offsets_, timing.compositionOffset);
     if (timing.sync) syncSamples_.push_back(SampleCount());
     ++chunks_.back().samples;
+    compositionEnd_ = std::max(compositionEnd_, std::int64_t(mediaDuration_) + timing.compositionOffset + timing.duration);
     mediaDuration_ += timing.duration;
     smallestOffset_ = std::min(smallestOffset_, timing.compositionOffset);
     anyOffset_ |= timing.compositionOffset != 0;
@@ -33,30 +34,19 @@ bool SampleTable::SetCompositionOffsets(std::span<const std::int32_t> offsets) {
     offsets_.clear();
     smallestOffset_ = 0;
     anyOffset_ = false;
-    for (std::int32_t offset : offsets) {
-        ExtendRuns(offsets_, offset);
-        smallestOffset_ = std::min(smallestOffset_, offset);
-        anyOffset_ |= offset != 0;
-    }
-    return true;
-}
-
-std::uint64_t SampleTable::CompositionEnd() const {
-    if (!anyOffset_) return mediaDuration_;
-    std::int64_t decodingTime = 0, end = 0;
-    auto offset = offsets_.begin();
-    std::uint32_t usedOfRun = 0;
+    compositionEnd_ = 0;
+    std::int64_t decodingTime = 0;
+    auto offset = offsets.begin();
     for (const Run& run : durations_) {
-        for (std::uint32_t i = 0; i < run.count; ++i) {
-            end = std::max(end, decodingTime + offset->value + run.value);
+        for (std::uint32_t i = 0; i < run.count; ++i, ++offset) {
+            ExtendRuns(offsets_, *offset);
+            smallestOffset_ = std::min(smallestOffset_, *offset);
+            anyOffset_ |= *offset != 0;
+            compositionEnd_ = std::max(compositionEnd_, decodingTime + *offset + run.value);
             decodingTime += run.value;
-            if (++usedOfRun == offset->count) {
-                ++offset;
-                usedOfRun = 0;
-            }
         }
     }
-    return std::uint64_t(end + CompositionShift());
+    return true;
 }
 
 Bitrates SampleTable::MeasureBitrates(std::uint32_t timescale) const {

@@ -30,14 +30,14 @@ public:
 
     std::uint32_t SampleCount() const { return std::uint32_t(sizes_.size()); }
     std::uint64_t MediaDuration() const { return mediaDuration_; }
+    // Where the last sample to be shown ends, in composition time before any shift.
+    std::int64_t CompositionEnd() const { return compositionEnd_; }
     // Composition offsets are stored unsigned: this much is added to every one of them.
     std::uint32_t CompositionShift() const { return smallestOffset_ < 0 ? std::uint32_t(-std::int64_t(smallestOffset_)) : 0; }
-    // The latest end of a sample's stored composition time: where presentation ends.
-    std::uint64_t CompositionEnd() const;
+    Bitrates MeasureBitrates(std::uint32_t timescale) const;
     // Replaces the composition offsets of every sample, known only once all are added.
     // False, changing nothing, when the count is not the sample count.
     bool SetCompositionOffsets(std::span<const std::int32_t> offsets);
-    Bitrates MeasureBitrates(std::uint32_t timescale) const;
 
     // stts, ctts (when an offset is not 0), stss (unless every sample is sync), stsc, stsz, stco or co64.
     void WriteBoxes(BoxBuffer& out) const;
@@ -68,6 +68,7 @@ private:
     std::vector<std::uint32_t> syncSamples_;  // 1-based sample numbers
     std::vector<Chunk> chunks_;
     std::uint64_t mediaDuration_ = 0;
+    std::int64_t compositionEnd_ = 0;
     std::int32_t smallestOffset_ = 0;
     bool anyOffset_ = false;
 };

@@ -11,9 +11,9 @@ std::uint64_t ScaleUp(std::uint64_t value, std::uint32_t multiplier, std::uint32
 }
 
 std::uint64_t Track::PresentedDuration() const {
-    const std::uint64_t end = samples.CompositionEnd();
-    const std::uint64_t start = EditMediaTime();
-    return ScaleUp(end > start ? end - start : 0, MOVIE_TIMESCALE, timescale);
+    // From the first shown instant to the end of the last shown sample, which reordering may move.
+    const std::int64_t shown = samples.CompositionEnd() - std::int64_t(presentationStart);
+    return ScaleUp(shown > 0 ? std::uint64_t(shown) : 0, MOVIE_TIMESCALE, timescale);
 }
 
 }  // namespace quillon::mp4

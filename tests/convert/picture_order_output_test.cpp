@@ -11,7 +11,7 @@
 #include "convert/conversion_job.h"
 #include "platform/utf.h"
 #include "tests/convert/bhd_file_builder.h"
-#include "tests/fixtures/decoded_frames.h"
+#include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -82,8 +82,8 @@ TEST_P(PictureOrderOutput, PicturesAreShownInTheEncodersOrderInStepWithTheAudio)
     for (std::size_t i = 0; i < shownAt.size(); ++i) EXPECT_EQ(shownAt[i], std::int64_t(i) * FRAME) << i;
 
     // Decoded pictures: ffmpeg gives the same pictures from the MP4 as from the raw stream, in the same order.
-    const auto fromMp4 = fixtures::FfmpegDecodedFrames(mp4);
-    auto fromRaw = fixtures::FfmpegDecodedFrames(raw);
+    const auto fromMp4 = fixtures::DecodeVideoFrames(mp4);
+    auto fromRaw = fixtures::DecodeVideoFrames(raw);
     fromRaw.resize(std::min(fromRaw.size(), options.videoFrames));
     ASSERT_EQ(fromMp4.size(), fromRaw.size());
     for (std::size_t i = 0; i < fromMp4.size(); ++i) {
@@ -94,11 +94,11 @@ TEST_P(PictureOrderOutput, PicturesAreShownInTheEncodersOrderInStepWithTheAudio)
     }
 
     // GStreamer shows every picture once, from time 0, one frame apart, and ends after the last.
-    const auto playback = fixtures::GstreamerDecodedTimes(mp4);
-    ASSERT_EQ(playback.frames.size(), options.videoFrames);
-    for (std::size_t i = 0; i < playback.frames.size(); ++i)
-        EXPECT_EQ(playback.frames[i], std::int64_t(i) * 40000000) << "picture " << i;
-    EXPECT_EQ(playback.end, std::int64_t(options.videoFrames) * 40000000);
+    const auto playback = fixtures::PlayVideoWithGStreamer(mp4);
+    ASSERT_EQ(playback.framesNs.size(), options.videoFrames);
+    for (std::size_t i = 0; i < playback.framesNs.size(); ++i)
+        EXPECT_EQ(playback.framesNs[i], std::int64_t(i) * 40000000) << "picture " << i;
+    EXPECT_EQ(playback.endNs, std::int64_t(options.videoFrames) * 40000000);
 
     const auto audioPackets = probe.PacketsOf(probe.StreamOf("audio"));
     ASSERT_FALSE(audioPackets.empty());
