@@ -2,7 +2,8 @@
 # Times bhd2mp4 on a recording of about 1 GiB against `cp` of the same file and
 # against ffmpeg remuxing the same streams from an MP4 (`ffmpeg -i X.mp4 -c copy`),
 # in one run: the three commands take turns, and each figure is the median of
-# QUILLON_BENCH_RUNS runs (default 5). Peak memory is measured once per command.
+# QUILLON_BENCH_RUNS runs (default 5), in wall time and in CPU time. Peak memory
+# is measured once per command.
 # The input is generated once and cached in $QUILLON_BENCH_CACHE; the runs read
 # and write in $QUILLON_BENCH_TMP (default /dev/shm, a tmpfs, with a warm cache).
 set -euo pipefail
@@ -39,37 +40,43 @@ command_ffmpeg=(ffmpeg -v error -y -i "$work/streams.mp4" -map 0 -c copy "$work/
 commands=(cp bhd2mp4 ffmpeg)
 
 clear_outputs() { rm -f "$work/copy.bhd" "$work/ours.mp4" "$work/remux.mp4"; }
-seconds() {
+# "wall cpu" seconds of one run; CPU time (user + system) is what a busy machine disturbs least.
+measure() {
   local -n command="command_$1"
   clear_outputs
-  local start end
-  start=$(date +%s.%N)
-  "${command[@]}" > /dev/null 2>&1
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+  /usr/bin/time -f '%e %U %S' -o "$work/time" "${command[@]}" > /dev/null 2>&1
+  awk '{printf "%s %.3f\n", $1, $2 + $3}' "$work/time"
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 peak_rss_mib() {
   local -n command="command_$1"
   clear_outputs
-  local kib
-  kib=$( { /usr/bin/time -f %M "${command[@]}" > /dev/null; } 2>&1 | tail -1)
-  echo "$kib / 1024" | bc -l
+  /usr/bin/time -f %M -o "$work/time" "${command[@]}" > /dev/null 2>&1
+  echo "$(cat "$work/time") / 1024" | bc -l
 }
 
-declare -A times
+declare -A wall cpu
 for ((r = 0; r < runs; r++)); do
-  for c in "${commands[@]}"; do times[$c]+="$(seconds "$c") "; done
+  for c in "${commands[@]}"; do
+    read -r w u < <(measure "$c")
+    wall[$c]+="$w "
+    cpu[$c]+="$u "
+  done
 done
-declare -A med
+declare -A med medcpu
 for c in "${commands[@]}"; do
   # shellcheck disable=SC2086
-  med[$c]=$(median ${times[$c]})
+  med[$c]=$(median ${wall[$c]})
+  # shellcheck disable=SC2086
+  medcpu[$c]=$(median ${cpu[$c]})
 done
+ratio() { echo "$1 / $2" | bc -l; }
 
-printf 'input:            %s (%s MiB), %s runs each in %s, medians\n' "$input.bhd" "$(( $(stat -c %s "$input.bhd") >> 20 ))" "$runs" "$scratch"
-printf 'cp:               %.3f s                 peak RSS %5.1f MiB\n' "${med[cp]}" "$(peak_rss_mib cp)"
-printf 'bhd2mp4:          %.3f s  (%.2f x cp)   peak RSS %5.1f MiB   (%.2f x the ffmpeg remux)\n' "${med[bhd2mp4]}" \
-  "$(echo "${med[bhd2mp4]} / ${med[cp]}" | bc -l)" "$(peak_rss_mib bhd2mp4)" "$(echo "${med[bhd2mp4]} / ${med[ffmpeg]}" | bc -l)"
-printf 'ffmpeg -c copy:   %.3f s  (%.2f x cp)   peak RSS %5.1f MiB\n' "${med[ffmpeg]}" \
-  "$(echo "${med[ffmpeg]} / ${med[cp]}" | bc -l)" "$(peak_rss_mib ffmpeg)"
+printf 'input: %s (%s MiB), %s alternated runs each in %s, medians of wall and CPU (user + system) time\n' \
+  "$input.bhd" "$(( $(stat -c %s "$input.bhd") >> 20 ))" "$runs" "$scratch"
+for c in "${commands[@]}"; do
+  printf '%-8s wall %6.3f s (%.2f x cp, %.2f x ffmpeg)   CPU %6.3f s (%.2f x cp, %.2f x ffmpeg)   peak RSS %5.1f MiB\n' "$c" \
+    "${med[$c]}" "$(ratio "${med[$c]}" "${med[cp]}")" "$(ratio "${med[$c]}" "${med[ffmpeg]}")" \
+    "${medcpu[$c]}" "$(ratio "${medcpu[$c]}" "${medcpu[cp]}")" "$(ratio "${medcpu[$c]}" "${medcpu[ffmpeg]}")" \
+    "$(peak_rss_mib "$c")"
+done

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <json/value.h>
-#include <json/writer.h>
-
+#include "cli/json_writer.h"
 #include "platform/path_text.h"
 
 namespace quillon {
@@ -17,25 +15,23 @@ std::string ResultMessage(const FileJob& job, const FileResult& result) {
 }
 
 std::string ResultJson(const FileJob& job, const FileResult& result) {
-    Json::Value line(Json::objectValue);
-    line["input"] = PathToUtf8(job.input.path);
-    line["output"] = PathToUtf8(job.output);
-    line["outcome"] = OutcomeName(result.outcome);
-    line["reason"] = result.reason;
-    Json::Value& samples = line["samples"] = Json::Value(Json::objectValue);
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("input").String(PathToUtf8(job.input.path));
+    json.Key("output").String(PathToUtf8(job.output));
+    json.Key("outcome").String(OutcomeName(result.outcome));
+    json.Key("reason").String(result.reason);
     double seconds = 0;
+    json.Key("samples").BeginObject();
     for (const TrackResult& track : result.tracks) {
-        samples[track.video ? "video" : "audio"] = Json::UInt64(track.samples);
+        json.Key(track.video ? "video" : "audio").Unsigned(track.samples);
         seconds = std::max(seconds, track.seconds);
     }
-    line["seconds"] = seconds;
-    line["elapsedSeconds"] = result.elapsedSeconds;
-    Json::StreamWriterBuilder oneLine;
-    oneLine["indentation"] = "";
-    oneLine["emitUTF8"] = true;
-    oneLine["precision"] = 3;
-    oneLine["precisionType"] = "decimal";
-    return Json::writeString(oneLine, line);
+    json.EndObject();
+    json.Key("seconds").Number(seconds, 3);
+    json.Key("elapsedSeconds").Number(result.elapsedSeconds, 3);
+    json.EndObject();
+    return json.Text();
 }
 
 std::size_t BatchTally::Files() const {

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <json/writer.h>
-
 #include "cli/info_report.h"
 #include "platform/path_text.h"
 #include "platform/program_main.h"
@@ -53,14 +51,11 @@ int ProgramMain(const std::vector<std::string>& arguments) {
         return EXIT_USAGE;
     }
 
-    Json::StreamWriterBuilder oneLine;
-    oneLine["indentation"] = "";
-    oneLine["emitUTF8"] = true;
     int status = EXIT_ALL_SOUND;
     for (const std::filesystem::path& file : files) {
         const RecordingReport report = InspectRecording(file);
         if (!report.Sound()) status = EXIT_SOME_DAMAGED;
-        const std::string text = json ? Json::writeString(oneLine, InfoJson(file, report)) + "\n" : InfoText(file, report);
+        const std::string text = json ? InfoJson(file, report) + "\n" : InfoText(file, report);
         std::fputs(text.c_str(), stdout);
     }
     return status;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/json_writer.h"
 #include "platform/path_text.h"
 
 namespace quillon {
@@ -26,7 +27,13 @@ const char* KindName(BhdTrackKind kind) {
 std::string CodecText(const TrackReport& track) {
     if (track.kind == BHD_TRACK_VIDEO) {
         std::string text = "H.264";
-        if (track.hasAvcDetails) text += " " + AvcProfileName(track.avc) + " level " + AvcLevelName(track.avc);
+        if (track.hasAvcDetails) {
+            // Appended piece by piece: gcc 12 at -O3 misreads "text" + std::string as overlapping copies.
+            text += ' ';
+            text += AvcProfileName(track.avc);
+            text += " level ";
+            text += AvcLevelName(track.avc);
+        }
         text += ", " + std::to_string(track.width) + "x" + std::to_string(track.height);
         if (track.frameRate > 0) text += ", " + Fixed(track.frameRate, 3) + " fps";
         return text;
@@ -71,76 +78,80 @@ std::string InfoText(const std::filesystem::path& path, const RecordingReport& r
     return text;
 }
 
-Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& report) {
-    Json::Value root(Json::objectValue);
-    root["file"] = PathToUtf8(path);
-    root["size"] = Json::UInt64(report.fileSize);
-    root["readable"] = report.readable;
-    root["sound"] = report.Sound();
-    root["seconds"] = report.seconds;
+std::string InfoJson(const std::filesystem::path& path, const RecordingReport& report) {
     const BhdStreamInfo& info = report.info;
-    root["trackCount"] = info.trackCount;
-    root["indexCount"] = info.indexCount;
-    root["trackBits"] = info.trackBits;
-    root["frameData"]["offset"] = info.bfdtOffset;
-    root["frameData"]["size"] = info.bfdtSize;
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("file").String(PathToUtf8(path));
+    json.Key("size").Unsigned(report.fileSize);
+    json.Key("readable").Bool(report.readable);
+    json.Key("sound").Bool(report.Sound());
+    json.Key("seconds").Number(report.seconds, 3);
+    json.Key("trackCount").Unsigned(info.trackCount);
+    json.Key("indexCount").Unsigned(info.indexCount);
+    json.Key("trackBits").Unsigned(info.trackBits);
+    json.Key("frameData").BeginObject().Key("offset").Unsigned(info.bfdtOffset).Key("size").Unsigned(info.bfdtSize).EndObject();
 
-    Json::Value& tracks = root["tracks"] = Json::Value(Json::arrayValue);
+    json.Key("tracks").BeginArray();
     for (const TrackReport& track : report.tracks) {
-        Json::Value item(Json::objectValue);
-        item["record"] = track.record;
-        item["handler"] = track.handler;
-        item["kind"] = KindName(track.kind);
-        item["timescale"] = track.timescale;
-        item["sampleDuration"] = track.sampleDuration;
+        json.BeginObject();
+        json.Key("record").Unsigned(track.record);
+        json.Key("handler").String(track.handler);
+        json.Key("kind").String(KindName(track.kind));
+        json.Key("timescale").Unsigned(track.timescale);
+        json.Key("sampleDuration").Unsigned(track.sampleDuration);
         if (track.kind == BHD_TRACK_VIDEO) {
-            item["codec"] = "h264";
-            item["width"] = track.width;
-            item["height"] = track.height;
-            item["frameRate"] = track.frameRate;
+            json.Key("codec").String("h264");
+            json.Key("width").Unsigned(track.width);
+            json.Key("height").Unsigned(track.height);
+            json.Key("frameRate").Number(track.frameRate, 3);
             if (track.hasAvcDetails) {
-                item["profile"] = AvcProfileName(track.avc);
-                item["profileIdc"] = track.avc.profile;
-                item["level"] = AvcLevelName(track.avc);
-                item["levelIdc"] = track.avc.level;
+                json.Key("profile").String(AvcProfileName(track.avc));
+                json.Key("profileIdc").Unsigned(track.avc.profile);
+                json.Key("level").String(AvcLevelName(track.avc));
+                json.Key("levelIdc").Unsigned(track.avc.level);
             }
         } else if (track.kind == BHD_TRACK_AUDIO) {
-            item["codec"] = "aac";
-            item["sampleRate"] = track.sampleRate;
+            json.Key("codec").String("aac");
+            json.Key("sampleRate").Unsigned(track.sampleRate);
             if (track.hasAacDetails) {
-                item["objectType"] = track.aac.objectType;
-                item["objectTypeName"] = AacObjectTypeName(track.aac.objectType);
-                item["configSampleRate"] = track.aac.sampleRate;
-                item["channels"] = track.aac.channels;
+                json.Key("objectType").Unsigned(track.aac.objectType);
+                json.Key("objectTypeName").String(AacObjectTypeName(track.aac.objectType));
+                json.Key("configSampleRate").Unsigned(track.aac.sampleRate);
+                json.Key("channels").Unsigned(track.aac.channels);
             }
         }
-        item["samples"] = Json::UInt64(track.samples);
-        item["bytes"] = Json::UInt64(track.bytes);
-        item["seconds"] = track.seconds;
-        tracks.append(item);
+        json.Key("samples").Unsigned(track.samples);
+        json.Key("bytes").Unsigned(track.bytes);
+        json.Key("seconds").Number(track.seconds, 3);
+        json.EndObject();
     }
+    json.EndArray();
 
-    Json::Value& problems = root["problems"] = Json::Value(Json::arrayValue);
+    json.Key("problems").BeginArray();
     for (const RecordingProblem& problem : report.problems) {
-        Json::Value item(Json::objectValue);
+        json.BeginObject();
         if (problem.indexEntry >= 0) {
-            item["block"] = Json::Int64(problem.indexEntry);
-            item["blocks"] = Json::UInt64(problem.blocks);
+            json.Key("block").Integer(problem.indexEntry);
+            json.Key("blocks").Unsigned(problem.blocks);
         }
-        item["offset"] = Json::UInt64(problem.offset);
-        item["text"] = problem.text;
-        problems.append(item);
+        json.Key("offset").Unsigned(problem.offset);
+        json.Key("text").String(problem.text);
+        json.EndObject();
     }
+    json.EndArray();
 
     const SalvageEstimate& salvage = report.salvage;
-    Json::Value& salvaged = root["salvage"];
-    salvaged["possible"] = salvage.possible;
-    salvaged["scanned"] = salvage.scanned;
-    salvaged["blocksRecovered"] = Json::UInt64(salvage.blocksRecovered);
-    salvaged["blocksLost"] = Json::UInt64(salvage.blocksLost);
-    salvaged["videoFrames"] = Json::UInt64(salvage.videoFrames);
-    salvaged["videoSecondsLost"] = salvage.videoSecondsLost;
-    return root;
+    json.Key("salvage").BeginObject();
+    json.Key("possible").Bool(salvage.possible);
+    json.Key("scanned").Bool(salvage.scanned);
+    json.Key("blocksRecovered").Unsigned(salvage.blocksRecovered);
+    json.Key("blocksLost").Unsigned(salvage.blocksLost);
+    json.Key("videoFrames").Unsigned(salvage.videoFrames);
+    json.Key("videoSecondsLost").Number(salvage.videoSecondsLost, 3);
+    json.EndObject();
+    json.EndObject();
+    return json.Text();
 }
 
 }  // namespace quillon

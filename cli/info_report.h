@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include <json/value.h>
-
 #include "convert/inspect/recording_inspection.h"
 
 namespace quillon {
 
 std::string InfoText(const std::filesystem::path& path, const RecordingReport& report);
-Json::Value InfoJson(const std::filesystem::path& path, const RecordingReport& report);
+// One line, without newline.
+std::string InfoJson(const std::filesystem::path& path, const RecordingReport& report);
 
 }  // namespace quillon

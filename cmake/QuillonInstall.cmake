@@ -2,7 +2,7 @@
 # Installs a command-line tool with its man page. The page is made at build time
 # by help2man from the tool's own --help and --version, so it never drifts from
 # the program, plus the hand-written sections of packaging/man/<target>.h2m
-# (NAME, exit status, examples).
+# when there is one (NAME, exit status, examples).
 include(GNUInstallDirs)
 
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
@@ -28,10 +28,16 @@ function(quillon_install_command target)
     return()  # help2man cannot run a program built for another system
   endif()
   set(include ${PROJECT_SOURCE_DIR}/packaging/man/${target}.h2m)
+  set(include_option)
+  if(EXISTS ${include})
+    set(include_option --include=${include})
+  else()
+    set(include)
+  endif()
   set(page ${CMAKE_CURRENT_BINARY_DIR}/${target}.1)
   add_custom_command(
     OUTPUT ${page}
-    COMMAND ${HELP2MAN_EXECUTABLE} --no-info --include=${include} --output=${page} $<TARGET_FILE:${target}>
+    COMMAND ${HELP2MAN_EXECUTABLE} --no-info ${include_option} --output=${page} $<TARGET_FILE:${target}>
     DEPENDS ${target} ${include}
     COMMENT "Writing the man page of ${target}"
     VERBATIM)

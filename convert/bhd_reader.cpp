@@ -99,9 +99,9 @@ std::int32_t ReadFileHeader(BhdStreamInfo& info) {
     info.bfdtOffset = bfdtOffset;
     info.bfdtSize = bfdtSize;
 
-    // Words cut off by the end of the file read as zero.
+    // Words cut off by the end of the file read as zero, so a short read is no failure.
     std::uint8_t bfhd[BFHD_HEADER_SIZE] = {};
-    if (SeekFile(file, bfhdOffset)) (void)std::fread(bfhd, 1, sizeof bfhd, file);
+    [[maybe_unused]] const std::size_t bytesRead = SeekFile(file, bfhdOffset) ? std::fread(bfhd, 1, sizeof bfhd, file) : 0;
     info.trackCount = ReadLe32(bfhd + 16);
     info.indexCount = ReadLe32(bfhd + 20);
     return BHD_OK;

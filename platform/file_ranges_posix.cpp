@@ -90,6 +90,11 @@ std::int64_t CopyRange(int from, std::uint64_t fromOffset, int to, std::uint64_t
     const std::uint64_t sourceSize = std::uint64_t(source.st_size);
     const std::uint64_t available = fromOffset < sourceSize ? std::min(size, sourceSize - fromOffset) : 0;
     const std::uint64_t end = fromOffset + available;
+    // Looking for holes costs a scan of the file on some file systems: only where fewer blocks
+    // than bytes show that there are any, as cp decides.
+    if (std::uint64_t(source.st_blocks) * 512 >= sourceSize) {
+        return CopySegment(from, fromOffset, to, toOffset, available);
+    }
     std::uint64_t at = fromOffset;
     while (at < end) {
         // Holes in the source stay holes in the output: there is nothing to copy.

@@ -33,6 +33,11 @@ private:
 
 }  // namespace
 
+// The console passes "*.bhd" as it is; here the runtime expands it, as a shell does elsewhere.
+extern "C" {
+int _dowildcard = -1;
+}
+
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(quillon::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));

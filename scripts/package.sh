@@ -6,7 +6,15 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=build/package
-# Debian's own compiler and linker flags (stack protector, fortified calls, RELRO).
+# The about window shows the build's date and time: the last commit's, so that two
+# builds of one commit are the same package (the man pages' date follows it too).
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --git-dir > /dev/null 2>&1; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  export SOURCE_DATE_EPOCH
+fi
+# Debian's own compiler and linker flags (stack protector, fortified calls, RELRO),
+# less the warning about that build stamp.
+export DEB_CPPFLAGS_MAINT_STRIP=-Wdate-time
 CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \

@@ -25,13 +25,7 @@ using testing::CliRun;
 CliRun Bhd2mp4(const std::string& arguments) { return testing::RunBhd2mp4(arguments + " 2>&1"); }
 
 fs::path WriteRecording(const fs::path& folder, const std::string& name, std::size_t seconds = 1) {
-    static const auto video = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
-    static const auto audio = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac");
-    fixtures::RecordingOptions options;
-    options.videoFrames = 25 * seconds;
-    options.audioSeconds = double(seconds);
-    options.framesPerBlock = 1;
-    fixtures::WriteFileBytes(folder / name, fixtures::BuildRecording(video, audio, options).file);
+    fixtures::WriteRecordingFile(folder / name, seconds);
     return folder / name;
 }
 

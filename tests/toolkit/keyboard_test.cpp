@@ -77,6 +77,15 @@ TEST_F(Keyboard, TheFocusMarkIsDrawnAfterTabAndHiddenByAClick) {
     testing::ClickAt(*window, {500, 300});
     const QImage clicked = RenderWindow(*window);
     EXPECT_EQ(clicked.pixelColor(corner.x, corner.y), before.pixelColor(corner.x, corner.y));
+    EXPECT_FALSE(manager.IsFocusMarkShown());
+
+    // A click on a button moves the focus there, unmarked; Ctrl or Shift alone leave it so, another key shows it.
+    testing::ClickControl(*window, *manager.FindControl(u"reset_list_btn"));
+    ASSERT_EQ(FocusName(), u"reset_list_btn");
+    for (const int modifier : {Qt::Key_Control, Qt::Key_Shift}) testing::PressKey(*window, modifier);
+    EXPECT_FALSE(manager.IsFocusMarkShown());
+    testing::PressKey(*window, Qt::Key_A);
+    EXPECT_TRUE(manager.IsFocusMarkShown());
 }
 
 TEST_F(Keyboard, EnterAndSpaceClickTheFocusedButtonOncePerPress) {

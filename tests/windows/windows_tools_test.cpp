@@ -50,8 +50,9 @@ public:
         int status = -1;
         const std::string output = fixtures::RunCommand("wineboot --init 2>&1", &status);
         ASSERT_EQ(status, 0) << output;
-        // Kept running, the server spares each program a second of start-up.
-        fixtures::RunCommand("wineserver --persistent >/dev/null 2>&1");
+        // Kept running between programs, the server spares each a few seconds of start-up;
+        // it still ends by itself a while after the last one, should this run not end it.
+        fixtures::RunCommand("wineserver --persistent=60 >/dev/null 2>&1");
     }
     void TearDown() override {
         fixtures::RunCommand("wineserver --kill >/dev/null 2>&1");
@@ -121,17 +122,6 @@ std::size_t FilesIn(const fs::path& folder) {
     return std::size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-void WriteRecording(const fs::path& path, std::size_t seconds) {
-    static const auto video = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
-    static const auto audio = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac");
-    fixtures::RecordingOptions options;
-    options.videoFrames = 25 * seconds;
-    options.audioSeconds = double(seconds);
-    options.framesPerBlock = 1;
-    fs::create_directories(path.parent_path());
-    fixtures::WriteFileBytes(path, fixtures::BuildRecording(video, audio, options).file);
-}
-
 // The same folder of recordings for each build, side by side.
 class WindowsTools : public testing::Test {
 protected:
@@ -151,31 +141,43 @@ protected:
     fs::path root_;
 };
 
+// How one side's command line names things.
+struct Spelling {
+    std::string input;         // the recording, by its absolute path
+    std::string outputFolder;  // "输出 文件" beside it, by its absolute path
+    std::string allRecordings; // a pattern for the recordings in the working folder
+};
+
 TEST_F(WindowsTools, ConvertsChineseNamesIntoTheFilesLinuxWrites) {
     const std::string input = "第一段 录像.bhd";
-    WriteRecording(Folder("linux") / input, 2);
+    fixtures::WriteRecordingFile(Folder("linux") / input, 2);
     fs::copy_file(Folder("linux") / input, Folder("windows") / input);
+    const auto spell = [&](const char* side) {
+        const bool windows = std::string(side) == "windows";
+        const auto name = [&](const fs::path& path) { return ShellQuote(windows ? WindowsName(path) : path.string()); };
+        // On Linux the shell expands the pattern; on Windows the program gets it as it is.
+        return Spelling{name(Folder(side) / input), name(Folder(side) / "输出 文件"), windows ? "'*.bhd'" : "*.bhd"};
+    };
     struct Case {
         const char* what;
-        std::string (*arguments)(const std::string& inputName, const std::string& outputFolderName);
+        std::string (*arguments)(const Spelling& names);
         fs::path output;
     };
     const Case cases[] = {
         {"beside the input, named relative to the working folder",
-         [](const std::string&, const std::string&) { return ShellQuote("第一段 录像.bhd"); },
-         "第一段 录像.bhd.mp4"},
+         [](const Spelling&) { return ShellQuote("第一段 录像.bhd"); }, "第一段 录像.bhd.mp4"},
         {"into a folder, both named by absolute paths",
-         [](const std::string& in, const std::string& out) { return ShellQuote(in) + " -d " + ShellQuote(out); },
-         "输出 文件/第一段 录像.mp4"},
+         [](const Spelling& names) { return names.input + " -d " + names.outputFolder; }, "输出 文件/第一段 录像.mp4"},
+        {"found by a pattern, into a folder named relative to the working folder",
+         [](const Spelling& names) { return names.allRecordings + " -d " + ShellQuote("通配 输出"); },
+         "通配 输出/第一段 录像.mp4"},
     };
+    for (const char* side : {"linux", "windows"})
+        for (const char* folder : {"输出 文件", "通配 输出"}) fs::create_directories(Folder(side) / folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* side : {"linux", "windows"}) fs::create_directories(Folder(side) / "输出 文件");
-        const ToolRun linux = OnLinux(Folder("linux"), c.arguments((Folder("linux") / input).string(),
-                                                                   (Folder("linux") / "输出 文件").string()));
-        const ToolRun windows = OnWindows(Folder("windows"), BHD2MP4_EXE,
-                                          c.arguments(WindowsName(Folder("windows") / input),
-                                                      WindowsName(Folder("windows") / "输出 文件")));
+        const ToolRun linux = OnLinux(Folder("linux"), c.arguments(spell("linux")));
+        const ToolRun windows = OnWindows(Folder("windows"), BHD2MP4_EXE, c.arguments(spell("windows")));
         ASSERT_EQ(linux.status, 0) << linux.err;
         EXPECT_EQ(windows, linux);
         const fs::path written = Folder("windows") / c.output;
@@ -184,8 +186,8 @@ TEST_F(WindowsTools, ConvertsChineseNamesIntoTheFilesLinuxWrites) {
         EXPECT_EQ(fixtures::DecodeErrors(written), "");
         EXPECT_EQ(fixtures::ProbeMedia(written).streams.size(), 2u);
     }
-    // Nothing but the input, the first output and the output folder.
-    EXPECT_EQ(FilesIn(Folder("windows")), 3u);
+    // Nothing but the input, the first output and the two output folders.
+    EXPECT_EQ(FilesIn(Folder("windows")), 4u);
 }
 
 TEST_F(WindowsTools, ADamagedRecordingFailsWithTheReadersMessage) {
@@ -216,7 +218,9 @@ TEST_F(WindowsTools, HelpAndUsageErrorsAsOnLinux) {
 class HeldOpen {
 public:
     explicit HeldOpen(const fs::path& file) {
+        // Outside the file's folder, and new: an earlier holder's word must not count.
         const fs::path said = file.parent_path().parent_path() / "held.txt";
+        fs::remove(said);
         pipe_ = popen(("wine " + ShellQuote(HOLD_OPEN_EXE.string()) + " " + ShellQuote(WindowsName(file)) + " >" +
                        ShellQuote(said.string()))
                           .c_str(),
@@ -240,7 +244,7 @@ private:
 
 TEST_F(WindowsTools, AFileAnotherProgramHoldsOpenGivesAClearError) {
     const fs::path folder = Folder("windows");
-    WriteRecording(folder / "第一段 录像.bhd", 1);
+    fixtures::WriteRecordingFile(folder / "第一段 录像.bhd", 1);
     fixtures::WriteFileBytes(folder / "旧 输出.mp4", {'o', 'l', 'd'});
     struct Case {
         fs::path held;
@@ -271,7 +275,7 @@ TEST_F(WindowsTools, AFileAnotherProgramHoldsOpenGivesAClearError) {
 
 TEST_F(WindowsTools, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
     const fs::path folder = Folder("windows");
-    WriteRecording(folder / "长 录像.bhd", 60);
+    fixtures::WriteRecordingFile(folder / "长 录像.bhd", 60);
     const fs::path output = folder / "长 录像.mp4";
     const fs::path partial = output.string() + ".part";
     const std::string program = BHD2MP4_EXE.string(), in = WindowsName(folder / "长 录像.bhd"),
@@ -323,7 +327,7 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
     for (std::string line; std::getline(lines, line);)
         if (!line.ends_with('/')) names.insert(line);
     const std::string top = std::string(QUILLON_ZIP_FOLDER) + "/";
-    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe"}));
+    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe", top + "bhdinfo.exe"}));
 
     // Unpacked alone, with no runtime library beside it, the program runs.
     const fs::path unpacked = root_ / "解压 后";

@@ -156,8 +156,8 @@ void CPaintManagerUI::OnKeyDown(WPARAM key, LPARAM keyData) {
         return;
     }
     if (!m_focus || alt) return;
-    // Keys used on a control show where the focus is, as Tab does.
-    ShowFocusMark(true);
+    // Keys used on a control show where the focus is, as Tab does; a modifier alone is no use yet.
+    if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) ShowFocusMark(true);
     // The control may close the window or run a modal loop from here on.
     DeliverEvent(m_focus, UiEvent::KeyDown, {}, key, keyData);
 }

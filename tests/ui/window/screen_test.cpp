@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/utf.h"
 #include "tests/ui/window/main_window_fixture.h"
@@ -48,15 +49,20 @@ TEST_F(SmallScreen, TheMainWindowShrinksIntoTheWorkAreaWithEveryControlInView) {
     EXPECT_TRUE(checked);
 }
 
-// Pairs of side-by-side pixels, starting at even columns within rect (device
-// pixels), that differ. A picture painted at one pixel per unit and doubled
-// has none: each unit became two equal pixels.
+// Pairs of side-by-side pixels within rect (device pixels) that differ, taking
+// pairs from even columns or from odd ones, whichever gives fewer. A picture
+// painted at one pixel per unit and doubled has none in one of the two: each
+// unit became two equal pixels.
 int SplitPairs(const QImage& image, const QRect& rect) {
-    int split = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left() & ~1; x + 1 <= rect.right(); x += 2) split += image.pixel(x, y) != image.pixel(x + 1, y);
+    int split[2] = {0, 0};
+    for (int phase = 0; phase < 2; ++phase) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left() + phase; x + 1 <= rect.right(); x += 2) {
+                split[phase] += image.pixel(x, y) != image.pixel(x + 1, y);
+            }
+        }
     }
-    return split;
+    return std::min(split[0], split[1]);
 }
 
 TEST_F(HiDpi, TextAndPicturesAreDrawnAtTheScreensResolution) {
@@ -68,14 +74,16 @@ TEST_F(HiDpi, TextAndPicturesAreDrawnAtTheScreensResolution) {
         const char* name;
         QRect logical;
     } areas[] = {
-        {"the title's icon, a 48×48 picture blended over 96×96 pixels", QRect(5, 2, 48, 48)},
+        // A 42×24 cell of the skin over 84×48 pixels: blended, not doubled.
+        {"the close button's picture", ToQRect(Control(u"closebtn").GetPos())},
+        {"the minimise button's picture", ToQRect(Control(u"minbtn").GetPos())},
         {"the title text", QRect(57, 12, 200, 36)},
         {"the version text", ToQRect(Control(u"app_ver").GetPos())},
         {"a button's caption", ToQRect(Control(u"add_file_btn").GetPos())},
     };
     for (const auto& area : areas) {
         const QRect device(area.logical.topLeft() * 2, area.logical.size() * 2);
-        EXPECT_GT(SplitPairs(image, device), 20) << area.name;
+        EXPECT_GT(SplitPairs(image, device), 0) << area.name;
     }
 }
 
