@@ -121,12 +121,15 @@ struct TimingCase {
     std::vector<std::int64_t> shownAt;  // in frames, after the edit
     bool hasCtts;
     bool hasEdit;
+    bool offsetsAfterTheSamples;  // known only at the end, as from picture order counts
 };
 
 const TimingCase TIMING_CASES[] = {
-    {"InDecodingOrder", {0, 0, 0, 0}, 0, {0, 1, 2, 3}, false, false},
-    {"ReorderedAfterADelay", {1, 3, 0, 0}, 1, {0, 3, 1, 2}, true, true},
-    {"ReorderedWithNegativeOffsets", {0, 2, -1, -1}, 0, {0, 3, 1, 2}, true, true},
+    {"InDecodingOrder", {0, 0, 0, 0}, 0, {0, 1, 2, 3}, false, false, false},
+    {"ReorderedAfterADelay", {1, 3, 0, 0}, 1, {0, 3, 1, 2}, true, true, false},
+    {"ReorderedWithNegativeOffsets", {0, 2, -1, -1}, 0, {0, 3, 1, 2}, true, true, false},
+    {"OffsetsGivenAfterTheSamples", {1, 3, 0, 0}, 1, {0, 3, 1, 2}, true, true, true},
+    {"NegativeOffsetsGivenAfterTheSamples", {0, 2, -1, -1}, 0, {0, 3, 1, 2}, true, true, true},
 };
 
 class Mp4WriterTiming : public Mp4WriterTest, public ::testing::WithParamInterface<TimingCase> {};
@@ -144,13 +147,26 @@ TEST_P(Mp4WriterTiming, CompositionOffsetsAndEditListGiveThePresentationTimes) {
     for (std::size_t i = 0; i < c.offsets.size(); ++i) {
         const InputRange range{i * 900, 500 + i * 100};
         samples.push_back(BytesOf({range}));
-        ASSERT_TRUE(writer_->AddSample(video, std::span(&range, 1), {FRAME, c.offsets[i] * std::int32_t(FRAME), i == 0}, error_));
+        const std::int32_t offset = c.offsetsAfterTheSamples ? 0 : c.offsets[i] * std::int32_t(FRAME);
+        ASSERT_TRUE(writer_->AddSample(video, std::span(&range, 1), {FRAME, offset, i == 0}, error_));
+    }
+    if (c.offsetsAfterTheSamples) {
+        std::vector<std::int32_t> offsets;
+        for (std::int32_t frames : c.offsets) offsets.push_back(frames * std::int32_t(FRAME));
+        EXPECT_FALSE(writer_->SetCompositionOffsets(video, std::span(offsets).first(offsets.size() - 1)));
+        ASSERT_TRUE(writer_->SetCompositionOffsets(video, offsets));
     }
     Finish();
 
     const std::string boxes = BoxTrace(Output());
     EXPECT_EQ(Occurrences(boxes, "type:'ctts'"), c.hasCtts ? 1u : 0u);
     EXPECT_EQ(Occurrences(boxes, "type:'elst'"), c.hasEdit ? 1u : 0u);
+
+    // Presented up to the end of the last picture shown, whatever the order.
+    const std::string duration = fixtures::RunCommand(std::string(QUILLON_FFPROBE) +
+                                                      " -v error -show_entries stream=duration -of csv=p=0 " +
+                                                      fixtures::ShellQuote(Output().string()) + " 2>/dev/null");
+    EXPECT_EQ(duration, "0.160000\n");
 
     const fixtures::MediaProbe probe = fixtures::ProbeMedia(Output());
     ASSERT_EQ(probe.packets.size(), samples.size());
