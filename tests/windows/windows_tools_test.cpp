@@ -88,9 +88,19 @@ std::string WithoutCarriageReturns(std::string text) {
     return text;
 }
 
+// A folder of this run's own, gone when the run ends.
+struct ScratchFolder {
+    const fs::path path = MakeFolder("quillon-streams");
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 // Runs `command` in `folder`, keeping its two output streams apart.
 ToolRun RunIn(const fs::path& folder, const std::string& command) {
-    static const fs::path streams = MakeFolder("quillon-streams");
+    static const ScratchFolder scratch;
+    const fs::path& streams = scratch.path;
     ToolRun run;
     fixtures::RunCommand("cd " + ShellQuote(folder.string()) + " && " + command + " >" +
                              ShellQuote((streams / "out").string()) + " 2>" + ShellQuote((streams / "err").string()),
