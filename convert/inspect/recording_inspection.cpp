@@ -1,8 +1,6 @@
 #include "convert/inspect/recording_inspection.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "convert/byte_order.h"
@@ -10,6 +8,7 @@
 #include "convert/h264/picture_sampler.h"
 #include "convert/salvage/salvage_plan.h"
 #include "platform/file_io.h"
+#include "platform/system_error.h"
 #include "platform/utf.h"
 
 namespace quillon {
@@ -154,7 +153,7 @@ RecordingReport InspectRecording(const std::filesystem::path& path) {
     BhdStreamInfo& info = report.info;
     const FilePtr file = OpenFileForRead(path);
     if (!file) {
-        report.problems.push_back({-1, 0, 0, std::string("cannot open: ") + std::strerror(errno)});
+        report.problems.push_back({-1, 0, 0, "cannot open: " + LastErrorText()});
         return report;
     }
     info.file = file.get();
