@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "convert/conversion_job.h"
-#include "platform/utf.h"
-#include "tests/convert/bhd_file_builder.h"
+#include "tests/convert/recording_conversion.h"
 #include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
@@ -118,16 +117,10 @@ TEST_P(ConversionOutput, SamplesAreBitExactWithTheirTimingAndSyncFlags) {
     const fixtures::AacStream& audio = kind.stereo48k ? Audio48kStereo() : Audio44k();
     const fixtures::Recording recording =
         fixtures::BuildRecording(kind.slicedVideo ? SlicedVideo() : Video(), audio, kind.options);
-    const fs::path folder = testing::MakeTempFolder("output");
-    fixtures::WriteFileBytes(folder / "in.bhd", recording.file);
+    const testing::ConvertedRecording converted = testing::ConvertRecording(recording, "output");
+    ASSERT_EQ(converted.report.outcome, JOB_OUTCOME_FINISHED) << converted.report.failure;
 
-    ConversionControl control;
-    ASSERT_TRUE(SetConversionPath(control.inputPath, Utf8ToUtf16((folder / "in.bhd").string())));
-    ASSERT_TRUE(SetConversionPath(control.outputPath, Utf8ToUtf16((folder / "out.mp4").string())));
-    const ConversionReport report = RunConversion(control);
-    ASSERT_EQ(report.outcome, JOB_OUTCOME_FINISHED) << report.failure;
-
-    const fs::path mp4 = folder / "out.mp4";
+    const fs::path& mp4 = converted.mp4;
     EXPECT_EQ(fixtures::DecodeErrors(mp4), "");
     const fixtures::MediaProbe probe = fixtures::ProbeMedia(mp4);
     const bool hasVideo = !recording.videoSamples.empty(), hasAudio = !recording.audioSamples.empty();

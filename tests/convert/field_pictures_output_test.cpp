@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "convert/conversion_job.h"
-#include "platform/utf.h"
-#include "tests/convert/bhd_file_builder.h"
 #include "tests/convert/h264/synthetic_headers.h"
+#include "tests/convert/recording_conversion.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -63,15 +62,10 @@ TEST_P(FieldPicturesOutput, FieldPairsAreOneSampleAndFieldsAloneHalfAFrame) {
     options.keepAccessUnitDelimiters = GetParam() == fixtures::VideoPayloads::AccessUnitPerPayload;
     const fixtures::Recording recording =
         fixtures::BuildRecording(video, fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac"), options);
-    const fs::path folder = testing::MakeTempFolder("fields");
-    fixtures::WriteFileBytes(folder / "in.bhd", recording.file);
-    ConversionControl control;
-    ASSERT_TRUE(SetConversionPath(control.inputPath, Utf8ToUtf16((folder / "in.bhd").string())));
-    ASSERT_TRUE(SetConversionPath(control.outputPath, Utf8ToUtf16((folder / "out.mp4").string())));
-    const ConversionReport report = RunConversion(control);
-    ASSERT_EQ(report.outcome, JOB_OUTCOME_FINISHED) << report.failure;
+    const testing::ConvertedRecording converted = testing::ConvertRecording(recording, "fields");
+    ASSERT_EQ(converted.report.outcome, JOB_OUTCOME_FINISHED) << converted.report.failure;
 
-    const fixtures::MediaProbe probe = fixtures::ProbeMedia(folder / "out.mp4");
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(converted.mp4);
     const auto packets = probe.PacketsOf(probe.StreamOf("video"));
     ASSERT_EQ(packets.size(), std::size(expected));
     for (std::size_t i = 0; i < packets.size(); ++i) {

@@ -9,8 +9,7 @@
 #include <cmath>
 
 #include "convert/conversion_job.h"
-#include "platform/utf.h"
-#include "tests/convert/bhd_file_builder.h"
+#include "tests/convert/recording_conversion.h"
 #include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
@@ -56,14 +55,9 @@ TEST_P(PictureOrderOutput, PicturesAreShownInTheEncodersOrderInStepWithTheAudio)
     options.videoPayloads = c.payloads;
     options.keepAccessUnitDelimiters = c.payloads == VideoPayloads::AccessUnitPerPayload;
     const fixtures::Recording recording = fixtures::BuildRecording(video, audio, options);
-    const fs::path folder = testing::MakeTempFolder("picture-order");
-    fixtures::WriteFileBytes(folder / "in.bhd", recording.file);
-    ConversionControl control;
-    ASSERT_TRUE(SetConversionPath(control.inputPath, Utf8ToUtf16((folder / "in.bhd").string())));
-    ASSERT_TRUE(SetConversionPath(control.outputPath, Utf8ToUtf16((folder / "out.mp4").string())));
-    const ConversionReport report = RunConversion(control);
-    ASSERT_EQ(report.outcome, JOB_OUTCOME_FINISHED) << report.failure;
-    const fs::path mp4 = folder / "out.mp4";
+    const testing::ConvertedRecording converted = testing::ConvertRecording(recording, "picture-order");
+    ASSERT_EQ(converted.report.outcome, JOB_OUTCOME_FINISHED) << converted.report.failure;
+    const fs::path& mp4 = converted.mp4;
     EXPECT_EQ(fixtures::DecodeErrors(mp4), "");
 
     // Samples: the bytes of each access unit in decoding order, each at its own frame time.
