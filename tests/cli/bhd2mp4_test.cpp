@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <map>
-#include <thread>
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "tests/cli/cli_run.h"
 #include "tests/convert/bhd_file_builder.h"
+#include "tests/fixtures/interrupted_run.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -113,28 +111,12 @@ TEST(Bhd2mp4, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
     const fs::path input = WriteRecording(folder, "long.bhd", 60);
     const fs::path output = folder / "long.mp4";
     const fs::path partial = output.string() + ".part";
-    const std::string program = QUILLON_BHD2MP4, in = input.string(), out = output.string();
-    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(in.c_str()), const_cast<char*>("-o"),
-                               const_cast<char*>(out.c_str()), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
-    // Freeze the job once its first megabyte of samples is written, so the interrupt lands mid-job.
-    const auto written = [&] {
-        std::error_code ignored;
-        return fs::file_size(partial, ignored) >= (1u << 20) && fs::file_size(partial, ignored) != std::uintmax_t(-1);
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!written() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    kill(child, SIGSTOP);
-    const bool caughtMidJob = fs::exists(partial);
-    kill(child, SIGINT);
-    kill(child, SIGCONT);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (!caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const fixtures::InterruptedRun run =
+        fixtures::InterruptMidJob({QUILLON_BHD2MP4, input.string(), "-o", output.string()}, partial, std::chrono::seconds(60));
+    ASSERT_TRUE(run.started);
+    if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
+    ASSERT_TRUE(WIFEXITED(run.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(run.waitStatus), 130);
     EXPECT_FALSE(fs::exists(partial));
     ASSERT_TRUE(IsPlayableMp4(output));
     const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
-#include <spawn.h>
 #include <sys/wait.h>
 
+#include "tests/fixtures/interrupted_run.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -298,32 +297,14 @@ TEST_F(WindowsTools, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
     fixtures::WriteRecordingFile(folder / "长 录像.bhd", 60);
     const fs::path output = folder / "长 录像.mp4";
     const fs::path partial = output.string() + ".part";
-    const std::string program = BHD2MP4_EXE.string(), in = WindowsName(folder / "长 录像.bhd"),
-                      out = WindowsName(output);
-    char* const arguments[] = {const_cast<char*>("wine"), const_cast<char*>(program.c_str()),
-                               const_cast<char*>(in.c_str()), const_cast<char*>("-o"), const_cast<char*>(out.c_str()),
-                               nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawnp(&child, "wine", nullptr, nullptr, arguments, environ), 0);
-    // Freeze the job once its first megabyte of samples is written, so the interrupt lands mid-job.
-    const auto written = [&] {
-        std::error_code ignored;
-        const std::uintmax_t size = fs::file_size(partial, ignored);
-        return size >= (1u << 20) && size != std::uintmax_t(-1);
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!written() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    kill(child, SIGSTOP);
-    const bool caughtMidJob = fs::exists(partial);
     // Wine turns the signal into the console's Ctrl-C event.
-    kill(child, SIGINT);
-    kill(child, SIGCONT);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (!caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const fixtures::InterruptedRun run = fixtures::InterruptMidJob(
+        {"wine", BHD2MP4_EXE.string(), WindowsName(folder / "长 录像.bhd"), "-o", WindowsName(output)}, partial,
+        std::chrono::seconds(120));
+    ASSERT_TRUE(run.started);
+    if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
+    ASSERT_TRUE(WIFEXITED(run.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(run.waitStatus), 130);
     EXPECT_FALSE(fs::exists(partial));
     ASSERT_TRUE(fs::exists(output));
     EXPECT_EQ(fixtures::DecodeErrors(output), "");
