@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/info_report.h"
+#include "cli/standard_output.h"
 #include "platform/path_text.h"
 #include "platform/program_main.h"
 
@@ -23,7 +24,8 @@ const char* const USAGE =
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n";
+    "Exit status: 0 every file sound, 1 some file damaged or unreadable (or standard\n"
+    "output could not be written), 2 usage error.\n";
 
 }  // namespace
 
@@ -38,9 +40,11 @@ int ProgramMain(const std::vector<std::string>& arguments) {
         } else if (argument == "--json") {
             json = true;
         } else if (argument == "-h" || argument == "--help") {
-            return std::fputs(USAGE, stdout), EXIT_ALL_SOUND;
+            std::fputs(USAGE, stdout);
+            return FlushStandardOutput("bhdinfo") ? EXIT_ALL_SOUND : EXIT_SOME_DAMAGED;
         } else if (argument == "--version") {
-            return std::fputs("bhdinfo (Quillon) " QUILLON_VERSION "\n", stdout), EXIT_ALL_SOUND;
+            std::fputs("bhdinfo (Quillon) " QUILLON_VERSION "\n", stdout);
+            return FlushStandardOutput("bhdinfo") ? EXIT_ALL_SOUND : EXIT_SOME_DAMAGED;
         } else {
             std::fprintf(stderr, "bhdinfo: unknown option %s\nTry 'bhdinfo --help' for more information.\n", argument.c_str());
             return EXIT_USAGE;
@@ -56,9 +60,9 @@ int ProgramMain(const std::vector<std::string>& arguments) {
         const RecordingReport report = InspectRecording(file);
         if (!report.Sound()) status = EXIT_SOME_DAMAGED;
         const std::string text = json ? InfoJson(file, report) + "\n" : InfoText(file, report);
-        std::fputs(text.c_str(), stdout);
+        WriteStandardOutputNow(text);
     }
-    return status;
+    return FlushStandardOutput("bhdinfo") ? status : EXIT_SOME_DAMAGED;
 }
 
 }  // namespace quillon

@@ -6,7 +6,7 @@
 namespace quillon {
 
 const char* const USAGE_TEXT =
-    "Usage: bhd2mp4 [-y] [-j N] [--json] [--salvage] INPUT... [-o OUTPUT.mp4 | -d DIR]\n"
+    "Usage: bhd2mp4 [-y] [-j N] [--json] [--salvage] [--remove-stale] INPUT... [-o OUTPUT.mp4 | -d DIR]\n"
     "Converts .bhd recordings into .mp4 files by stream copy. An INPUT that is a\n"
     "directory is searched recursively for *.bhd files (any letter case).\n"
     "\n"
@@ -20,10 +20,15 @@ const char* const USAGE_TEXT =
     "  --salvage   convert what can be read of a damaged recording: blocks that\n"
     "              cannot be read whole are left out, video starts again at the\n"
     "              next IDR picture after a gap\n"
+    "  --remove-stale  remove the temporary files (OUTPUT.part, OUTPUT.N.part)\n"
+    "              that earlier runs left beside this run's outputs; without it\n"
+    "              they are only named on standard error\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Ctrl-C stops the running conversions; their MP4s keep what was converted.\n"
+    "Ctrl-C stops the running conversions. What they converted is kept as a\n"
+    "playable OUTPUT.part, never under the final name, so a later run converts\n"
+    "those files again and an existing output is never replaced by a part.\n"
     "Exit status: 0 all converted, 1 some failed or skipped, 2 usage error,\n"
     "3 some converted only in part (--salvage), 130 interrupted.\n";
 
@@ -69,6 +74,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
             line.json = true;
         } else if (argument == "--salvage") {
             line.salvage = true;
+        } else if (argument == "--remove-stale") {
+            line.removeStale = true;
         } else {
             error = "unknown option " + argument;
         }

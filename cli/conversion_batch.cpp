@@ -35,22 +35,22 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
     std::error_code code;
     if (!options.overwrite && std::filesystem::exists(job.output, code)) {
         result.outcome = FileOutcome::SKIPPED;
-        result.reason = PathToUtf8(job.output) + " already exists (use -y to overwrite)";
+        result.reason = PathForDisplay(job.output) + " already exists (use -y to overwrite)";
         return result;
     }
     const std::filesystem::path folder = job.output.parent_path();
     // Another job may create the same folder at the same moment: only an error code counts.
     if (!folder.empty()) std::filesystem::create_directories(folder, code);
-    if (code) return result.reason = "cannot create " + PathToUtf8(folder) + ": " + code.message(), result;
+    if (code) return result.reason = "cannot create " + PathForDisplay(folder) + ": " + code.message(), result;
     if (!SetConversionPath(control.inputPath, PathToUtf16(job.input.path)) ||
         !SetConversionPath(control.outputPath, PathToUtf16(job.output))) {
         result.reason = "paths longer than " + std::to_string(CONVERSION_PATH_CAPACITY - 1) + " characters are not supported";
         return result;
     }
 
-    board.Start(slot, PathToUtf8(job.input.relative));
+    board.Start(slot, PathForDisplay(job.input.relative));
     const auto started = std::chrono::steady_clock::now();
-    ConversionReport report = RunConversion(control, {options.salvage});
+    ConversionReport report = RunConversion(control, {.salvage = options.salvage, .keepStoppedUnfinished = true});
     result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.Finish(slot);
     result.tracks = std::move(report.tracks);
@@ -61,7 +61,8 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
             break;
         case JOB_OUTCOME_STOPPED:
             result.outcome = FileOutcome::STOPPED;
-            result.reason = "stopped; " + PathToUtf8(job.output) + " holds what was converted";
+            result.reason = "stopped; what was converted is kept as " + PathForDisplay(report.unfinishedOutput) +
+                            ", not under the final name";
             break;
         default: result.reason = report.failure; break;
     }

@@ -66,6 +66,7 @@ struct BhdStreamInfo {
     std::uint32_t trackBits = 0;
     std::vector<BhdIndexEntry> index;
     const char16_t* errorText = nullptr;  // text of the last failing step
+    std::int32_t errorResult = BHD_OK;    // and what it returned
 };
 
 // The caller opens the file into info.file and calls the three steps in order,

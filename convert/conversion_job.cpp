@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "convert/bhd_reader.h"
+#include "convert/bhd_reader_english.h"
 #include "convert/byte_order.h"
 #include "convert/h264.h"
 #include "convert/input_window.h"
@@ -22,18 +23,14 @@
 #include "platform/message_post.h"
 #include "platform/path_text.h"
 #include "platform/system_error.h"
-#include "platform/utf.h"
 
 namespace quillon {
 namespace {
 
 constexpr auto PAUSE_INTERVAL = std::chrono::milliseconds(1000);
 
-// The fixed diagnostics of the conversion, on standard output.
-void Diagnose(const char* line) {
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-}
+// The fixed diagnostics of the conversion, on standard error: standard output carries reports.
+void Diagnose(const char* line) { std::fputs(line, stderr); }
 
 std::optional<std::filesystem::path> TerminatedPath(const char16_t (&field)[CONVERSION_PATH_CAPACITY]) {
     const char16_t* end = std::char_traits<char16_t>::find(field, CONVERSION_PATH_CAPACITY, u'\0');
@@ -58,9 +55,7 @@ private:
         report_.failure = std::move(reason);
         return false;
     }
-    std::string ReaderError() const {
-        return info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording";
-    }
+    std::string ReaderError() const { return ReaderProblemInEnglish(info_); }
     bool OpenAndParse();
     bool CreateOutput();
     bool AddTracks();
@@ -72,7 +67,7 @@ private:
     bool MarkGap();
     bool CopyBlock(std::uint64_t blockOffset, std::uint64_t block);
     bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint64_t block);
-    bool Finish();
+    bool Finish(bool stopped);
     void ReportTracks();
     void ReportSalvage();
     // False when the job was stopped while paused or running.
@@ -234,13 +229,17 @@ bool ConversionJob::MarkGap() {
     return true;
 }
 
-bool ConversionJob::Finish() {
+bool ConversionJob::Finish(bool stopped) {
     for (auto& video : video_)
         if (video && !video->Flush(*queue_, report_.failure)) return false;
     // Every sample is written once all tracks are flushed.
     for (auto& video : video_)
         if (video && !video->SetPresentation(*writer_, report_.failure)) return false;
-    return writer_->Finish(report_.failure) && staged_->Commit(report_.failure);
+    if (!writer_->Finish(report_.failure)) return false;
+    if (!stopped || !options_.keepStoppedUnfinished) return staged_->Commit(report_.failure);
+    if (!staged_->KeepUnfinished(report_.failure)) return false;
+    report_.unfinishedOutput = staged_->TemporaryPath();
+    return true;
 }
 
 void ConversionJob::ReportTracks() {
@@ -294,7 +293,7 @@ ConversionReport ConversionJob::RunSteps() {
         const auto permille = std::int64_t(n + 1) * 1000 / std::int64_t(blocks);
         PostWindowMessage(control_.notifyWindow, WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
     }
-    if (!Finish()) return report_;
+    if (!Finish(stopped)) return report_;
     report_.outcome = stopped ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
     ReportTracks();
     ReportSalvage();

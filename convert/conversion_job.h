@@ -1,6 +1,7 @@
 #pragma once
 // The body of one conversion: parse, create the MP4, copy every frame block.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct TrackResult {
 struct ConversionOptions {
     // Convert what can be read of a damaged recording instead of refusing it.
     bool salvage = false;
+    // A stopped job's MP4 stays under its temporary name instead of taking the
+    // final one, so that no file under a final name is ever partial (the
+    // command line's way; the window renames it).
+    bool keepStoppedUnfinished = false;
 };
 
 // What a salvaged conversion left out.
@@ -37,6 +42,7 @@ struct ConversionReport {
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
+    std::filesystem::path unfinishedOutput;  // where a stopped job's MP4 was kept, with keepStoppedUnfinished
 };
 
 // Posts NOTIFY_PROGRESS after each frame block to control.notifyWindow, obeys

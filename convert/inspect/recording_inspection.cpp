@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "convert/bhd_reader_english.h"
 #include "convert/byte_order.h"
 #include "convert/h264.h"
 #include "convert/h264/picture_sampler.h"
 #include "convert/salvage/salvage_plan.h"
 #include "platform/file_io.h"
 #include "platform/system_error.h"
-#include "platform/utf.h"
 
 namespace quillon {
 namespace {
@@ -42,7 +42,6 @@ private:
     }
 };
 
-std::string Text(const char16_t* text) { return text ? Utf16ToUtf8(text) : "cannot read the recording"; }
 
 TrackReport DescribeTrack(const BhdTrackInfo& track, std::uint32_t record) {
     TrackReport report;
@@ -93,7 +92,7 @@ void NoteDamagedBlocks(const SalvagePlan& plan, RecordingReport& report) {
 void NoteIndexProblems(const SalvagePlan& plan, RecordingReport& report) {
     const BhdStreamInfo& info = report.info;
     if (report.indexResult != BHD_OK)
-        report.problems.push_back({-1, 0, info.spixOffset, Text(info.errorText)});
+        report.problems.push_back({-1, 0, info.spixOffset, ReaderProblemInEnglish(info)});
     else if (plan.scanned)
         report.problems.push_back({-1, 0, info.spixOffset, "the index names no readable frame block"});
 }
@@ -171,7 +170,7 @@ RecordingReport InspectRecording(const std::filesystem::path& path) {
         NoteDamagedBlocks(plan, report);
         CountSamples(file.get(), plan, report);
     } else {
-        report.problems.push_back({-1, 0, 0, Text(info.errorText)});
+        report.problems.push_back({-1, 0, 0, ReaderProblemInEnglish(info)});
     }
     info.file = nullptr;
     return report;

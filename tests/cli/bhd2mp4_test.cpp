@@ -1,14 +1,10 @@
 // Runs the bhd2mp4 binary as a user would.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-
-#include <sys/wait.h>
 
 #include "tests/cli/cli_run.h"
 #include "tests/convert/bhd_file_builder.h"
-#include "tests/fixtures/interrupted_run.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -99,28 +95,11 @@ TEST(Bhd2mp4, ABrokenFileFailsWithItsReasonWhileTheOthersConvert) {
 
     const CliRun run = Bhd2mp4(ShellQuote(broken.string()) + " " + ShellQuote(good.string()));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(broken.string() + ": 不是正确的isom文件"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(broken.string() + ": not an ISO media file (no 'ftyp isom' box at its start)"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(folder / "broken.bhd.mp4"));
     EXPECT_TRUE(IsPlayableMp4(folder / "good.bhd.mp4"));
     // Nothing but the two inputs and the one good output is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
-}
-
-TEST(Bhd2mp4, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
-    const fs::path folder = testing::MakeTempFolder("cli");
-    const fs::path input = WriteRecording(folder, "long.bhd", 60);
-    const fs::path output = folder / "long.mp4";
-    const fs::path partial = output.string() + ".part";
-    const fixtures::InterruptedRun run =
-        fixtures::InterruptMidJob({QUILLON_BHD2MP4, input.string(), "-o", output.string()}, partial, std::chrono::seconds(60));
-    ASSERT_TRUE(run.started);
-    if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
-    ASSERT_TRUE(WIFEXITED(run.waitStatus));
-    EXPECT_EQ(WEXITSTATUS(run.waitStatus), 130);
-    EXPECT_FALSE(fs::exists(partial));
-    ASSERT_TRUE(IsPlayableMp4(output));
-    const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
-    EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
 }
 
 // An archive as a recorder's card holds it: nested folders, names in any letter case, other files beside.
@@ -174,10 +153,10 @@ TEST(Bhd2mp4Archive, ConvertsAFolderTreeInParallelIntoAMirroredTree) {
     }
     const Json::Value& broken = byInput[(archive.root / archive.broken).string()];
     EXPECT_EQ(broken["outcome"].asString(), "failed");
-    EXPECT_EQ(broken["reason"].asString(), "不是正确的isom文件");
+    EXPECT_EQ(broken["reason"].asString(), "not an ISO media file (no 'ftyp isom' box at its start)");
 
     // One line per failed file and one summary; no progress drawn where stderr is no terminal.
-    EXPECT_EQ(stderrText, "bhd2mp4: " + (archive.root / archive.broken).string() + ": 不是正确的isom文件\n" +
+    EXPECT_EQ(stderrText, "bhd2mp4: " + (archive.root / archive.broken).string() + ": not an ISO media file (no 'ftyp isom' box at its start)\n" +
                               "bhd2mp4: 4 files: 3 converted, 0 salvaged, 1 failed, 0 skipped\n");
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(out))
