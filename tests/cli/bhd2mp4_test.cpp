@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "tests/cli/cli_run.h"
 #include "tests/convert/bhd_file_builder.h"
@@ -202,8 +204,9 @@ TEST(Bhd2mp4Archive, TwoInputsNeverShareAnOutput) {
 
 TEST(Bhd2mp4Archive, OnATerminalEveryRunningFileHasAProgressLine) {
     const fs::path folder = testing::MakeTempFolder("cli");
-    WriteRecording(folder, "first.bhd", 5);
-    WriteRecording(folder, "second.bhd", 5);
+    // Long enough that the second starts while the first still runs, so both are on the board at once.
+    WriteRecording(folder, "first.bhd", 60);
+    WriteRecording(folder, "second.bhd", 60);
     // script gives the program a terminal and copies what it draws.
     const std::string command = std::string(QUILLON_BHD2MP4) + " -j 2 " + ShellQuote(folder.string()) + " -d " +
                                 ShellQuote((folder / "out").string());
@@ -214,6 +217,43 @@ TEST(Bhd2mp4Archive, OnATerminalEveryRunningFileHasAProgressLine) {
     // Both lines are redrawn in place: the cursor goes back up over the board.
     EXPECT_NE(screen.find("\033[A"), std::string::npos) << screen;
     EXPECT_NE(screen.find("2 files: 2 converted"), std::string::npos) << screen;
+}
+
+// Columns a terminal gives the text: two for each CJK character (three bytes in UTF-8), one for ASCII.
+std::size_t TerminalColumns(const std::string& text) {
+    std::size_t columns = 0;
+    for (const unsigned char c : text)
+        if ((c & 0xC0) != 0x80) columns += c >= 0xE0 ? 2 : 1;
+    return columns;
+}
+
+TEST(Bhd2mp4Archive, ProgressLinesFitANarrowTerminalAndKeepTheEndsOfLongNames) {
+    const fs::path folder = testing::MakeTempFolder("cli");
+    // Names of one recorder: long, and different only in their trailing time.
+    const std::string stem = "录像机第一频道的录像_2026-12-01_10-00-0";
+    for (const char* last : {"1", "2"}) WriteRecording(folder, stem + last + ".bhd", 5);
+    const std::string command = "stty cols 50 && " + std::string(QUILLON_BHD2MP4) + " -j 2 " + ShellQuote(folder.string()) +
+                                " -d " + ShellQuote((folder / "out").string());
+    int status = 0;
+    std::string screen = fixtures::RunCommand("script -qefc " + ShellQuote(command) + " /dev/null", &status);
+    EXPECT_EQ(status, 0) << screen;
+    for (const char* move : {"\033[A", "\033[J"})
+        for (std::size_t at; (at = screen.find(move)) != std::string::npos;) screen.replace(at, 3, "\n");
+    std::set<std::string> ends;
+    std::size_t rows = 0;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line, '\n');) {
+        std::istringstream parts(line);
+        for (std::string row; std::getline(parts, row, '\r');) {
+            if (row.find("% ") == std::string::npos) continue;  // messages may wrap; progress rows may not
+            ++rows;
+            EXPECT_LE(TerminalColumns(row), 49u) << row;
+            EXPECT_NE(row.find("..."), std::string::npos) << row;
+            ends.insert(row.substr(row.size() - 7));
+        }
+    }
+    EXPECT_GT(rows, 0u) << screen;
+    EXPECT_EQ(ends, (std::set<std::string>{"-01.bhd", "-02.bhd"})) << screen;
 }
 
 }  // namespace
