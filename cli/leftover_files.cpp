@@ -16,7 +16,9 @@ std::vector<fs::path> FindLeftoverFiles(const std::vector<FileJob>& jobs) {
     for (const FileJob& job : jobs) outputsByFolder[job.output.parent_path()].insert(job.output.filename());
 
     std::vector<fs::path> leftovers;
-    for (const auto& [folder, outputs] : outputsByFolder) {
+    for (const auto& entry : outputsByFolder) {
+        const fs::path& folder = entry.first;
+        const std::set<fs::path>& outputs = entry.second;
         std::error_code code;
         for (fs::directory_iterator entries(folder.empty() ? "." : folder, code), end; !code && entries != end;
              entries.increment(code)) {
