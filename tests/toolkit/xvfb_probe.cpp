@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "tests/toolkit/support/toolkit_test_support.h"
+#include "toolkit/hosts/qt/qt_host.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
@@ -94,5 +95,6 @@ int Probe() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    quillon::QtHost host;
     return quillon::Probe();
 }

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "toolkit/core/paint_manager.h"
+#include "toolkit/hosts/qt/qt_geometry.h"
 
 namespace quillon {
 namespace {

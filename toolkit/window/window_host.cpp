@@ -20,7 +20,8 @@
 #include "platform/window_messages.h"
 #include "toolkit/core/key_state.h"
 #include "toolkit/core/paint_manager.h"
-#include "toolkit/core/render.h"
+#include "toolkit/hosts/qt/qt_canvas.h"
+#include "toolkit/hosts/qt/qt_geometry.h"
 #include "toolkit/window/drop_files.h"
 #include "toolkit/window/window_wnd.h"
 
@@ -167,7 +168,8 @@ bool WindowHost::event(QEvent* event) {
 void WindowHost::paintEvent(QPaintEvent* event) {
     if (!m_window) return;
     QPainter painter(this);
-    PaintRequest request{painter, FromQRect(event->rect())};
+    QtCanvas canvas(painter);
+    PaintRequest request{canvas, FromQRect(event->rect())};
     Send(WM_PAINT, 0, reinterpret_cast<LPARAM>(&request));
 }
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "toolkit/core/paint_manager.h"
-#include "toolkit/core/render.h"
+#include "toolkit/hosts/qt/qt_canvas.h"
 #include "toolkit/window/window_wnd.h"
 
 namespace quillon {
@@ -21,7 +21,8 @@ QImage RenderWindow(CWindowWnd& window) {
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        PaintRequest request{painter, client};
+        QtCanvas canvas(painter);
+        PaintRequest request{canvas, client};
         window.SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&request));
     }
     // Widgets that controls embed (the web view) paint over the toolkit's pixels.

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "toolkit/core/render.h"
+#include "toolkit/hosts/qt/qt_geometry.h"
 #include "toolkit/core/window_shape.h"
 #include "toolkit/window/message_loop.h"
 #include "toolkit/window/window_host.h"
@@ -35,10 +35,6 @@ constexpr std::int32_t DEFAULT_HEIGHT = 480;
 std::unordered_map<WindowHandle, CWindowWnd*>& Windows() {
     static std::unordered_map<WindowHandle, CWindowWnd*> windows;
     return windows;
-}
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QScreen* ScreenOf(const QWidget* widget) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "toolkit/hosts/qt/qt_geometry.h"
 #include "toolkit/toolkit.h"
 
 namespace quillon::testing {

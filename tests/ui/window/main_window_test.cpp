@@ -16,7 +16,7 @@
 #include "platform/utf.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/ui/window/main_window_fixture.h"
-#include "toolkit/core/path_elision.h"
+#include "toolkit/hosts/qt/qt_text.h"
 
 namespace quillon {
 namespace {
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, LongPathsKeepTheirFileNameAndShowWholeOnHover) {
 
     // The cell shows the beginning and the file name, the middle left out.
     const UiRect cell = list.GetColumnRect(0);
-    const QFontMetrics metrics(window.PaintManager().GetFont(list.GetListInfo().font));
+    const QFontMetrics metrics(QtFont(window.PaintManager().GetFont(list.GetListInfo().font)));
     const QString shown = ElidePath(QString::fromStdU16String(deep + name), metrics,
                                     cell.Deflated(list.GetListInfo().textPadding).Width());
     EXPECT_TRUE(shown.startsWith(u"/recordings/")) << shown.toStdString();
