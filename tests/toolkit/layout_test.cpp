@@ -2,6 +2,8 @@
 // fixed and shared sizes, inset, padding and floating controls.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "toolkit/hosts/qt/qt_text.h"
 #include "toolkit/toolkit.h"
 

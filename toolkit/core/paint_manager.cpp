@@ -49,11 +49,6 @@ void CPaintManagerUI::Init(WindowHandle window) { m_window = window; }
 
 CWindowWnd* CPaintManagerUI::GetWindow() const { return CWindowWnd::FromHandle(m_window); }
 
-QWidget* CPaintManagerUI::GetHostWidget() const {
-    CWindowWnd* window = GetWindow();
-    return window ? window->GetWidget() : nullptr;
-}
-
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
     m_hot = nullptr;
     m_captured = nullptr;

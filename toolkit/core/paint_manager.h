@@ -17,8 +17,6 @@
 #include "toolkit/core/notify.h"
 #include "toolkit/ui_types.h"
 
-class QWidget;
-
 namespace quillon {
 
 class CControlUI;
@@ -56,7 +54,6 @@ public:
     void Init(WindowHandle window);
     WindowHandle GetPaintWindow() const { return m_window; }
     CWindowWnd* GetWindow() const;
-    QWidget* GetHostWidget() const;
 
     // Takes ownership of the tree; a tree attached before is destroyed.
     bool AttachDialog(CControlUI* root);

@@ -10,6 +10,7 @@
 
 #include "skin/skin_package.h"
 #include "toolkit/hosts/qt/qt_host.h"
+#include "toolkit/hosts/qt/qt_snapshot.h"
 #include "toolkit/toolkit.h"
 #include "ui/frame/layout_window.h"
 

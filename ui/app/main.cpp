@@ -6,6 +6,7 @@
 #include "platform/qt/qt_system_browser.h"
 #include "skin/skin_package.h"
 #include "toolkit/hosts/qt/qt_host.h"
+#include "toolkit/hosts/qt/qt_window.h"
 #include "ui/app/quillon_app.h"
 #include "ui/app/start_arguments.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     }
     quillon::QtDialogs dialogs([](quillon::WindowHandle handle) -> QWidget* {
         const quillon::CWindowWnd* window = quillon::CWindowWnd::FromHandle(handle);
-        return window ? window->GetWidget() : nullptr;
+        return window ? QtWidgetOf(*window) : nullptr;
     });
     quillon::QtSystemBrowser browser;
     return quillon::RunQuillon({

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "toolkit/hosts/qt/qt_geometry.h"
+#include "toolkit/hosts/qt/qt_snapshot.h"
+#include "toolkit/hosts/qt/qt_window.h"
 #include "toolkit/toolkit.h"
 
 namespace quillon::testing {

@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, StartsBorderlessAtTheLayoutSizeWithItsVersionText) {
     EXPECT_EQ(window.GetTitle(), u"Quillon");
     EXPECT_EQ(CWindowWnd::FindWindow(u"QuillonMainFrame", u"Quillon"), &window);
     EXPECT_EQ(window.GetStyle() & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0u);
-    EXPECT_TRUE(window.GetWidget()->acceptDrops());
+    EXPECT_TRUE(QtWidgetOf(window)->acceptDrops());
 
     const auto& progress = static_cast<const CProgressUI&>(Control(u"Progress"));
     EXPECT_EQ(progress.GetValue(), 0);
@@ -184,9 +184,9 @@ TEST_F(MainWindowTest, DroppedNamesArriveWholeWithThePlatformsSeparators) {
         // The drag enters first: Qt hands the drop to the widget that accepted it.
         const QPoint at(500, 300);
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.GetWidget(), &enter);
+        QApplication::sendEvent(QtWidgetOf(window), &enter);
         QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.GetWidget(), &dropEvent);
+        QApplication::sendEvent(QtWidgetOf(window), &dropEvent);
         const std::vector<std::u16string> expected =
             c.listed ? std::vector<std::u16string>{QDir::toNativeSeparators(c.path).toStdU16String()}
                      : std::vector<std::u16string>{};

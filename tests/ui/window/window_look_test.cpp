@@ -127,7 +127,7 @@ TEST_F(WindowLook, AboutWindow) {
 
 TEST_F(HiDpiLook, MainWindowLooksTheSameAtTwiceTheResolution) {
     FrameWnd& window = OpenWithJobs();
-    ASSERT_EQ(window.GetWidget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(QtWidgetOf(window)->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
     testing::HoverControl(window, Control(u"tomp4_btn"));
     ExpectLook(RenderWindow(window), "main_rows_hidpi");
 }

@@ -1,4 +1,4 @@
-#include "toolkit/window/window_snapshot.h"
+#include "toolkit/hosts/qt/qt_snapshot.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -6,13 +6,14 @@
 
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/hosts/qt/qt_canvas.h"
+#include "toolkit/hosts/qt/qt_window.h"
 #include "toolkit/window/window_wnd.h"
 
 namespace quillon {
 
 QImage RenderWindow(CWindowWnd& window) {
     const UiRect client = window.GetClientRect();
-    const QWidget* widget = window.GetWidget();
+    const QWidget* widget = QtWidgetOf(window);
     // As many pixels as the screen shows: twice as many each way at a device pixel ratio of 2.
     const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
     QImage image(QSize(client.Width(), client.Height()) * ratio, QImage::Format_ARGB32_Premultiplied);
