@@ -37,6 +37,7 @@ public:
 
 class UiHost {
 public:
+    // Null when the system makes no window.
     virtual std::unique_ptr<NativeWindow> CreateNativeWindow(CWindowWnd& window) = 0;
     virtual MonitorInfo PrimaryMonitor() = 0;
     virtual std::unique_ptr<NestedLoop> CreateLoop() = 0;

@@ -3,7 +3,9 @@
 // CWindowWnd (a QWidget, an HWND). The host turns the system's events into
 // window messages and hands them to CWindowWnd::Deliver; posted messages to
 // CWindowWnd::DeliverPosted. Geometry is in screen pixels of the toolkit's
-// scale (logical pixels where the system scales).
+// scale (logical pixels where the system scales). WM_CREATE is handled before
+// Realize: a host whose system window cannot exist that early keeps what it is
+// asked until then (size, title, style, shape).
 #include <cstdint>
 #include <span>
 #include <string>

@@ -66,6 +66,7 @@ WindowHandle CWindowWnd::Create(WindowHandle parent, std::u16string_view title, 
     m_style = style;
     m_exStyle = exStyle;
     m_native = host->CreateNativeWindow(*this);
+    if (!m_native) return NO_WINDOW;
     m_native->SetTitle(title);
     m_native->ApplyStyle(style, exStyle);
     m_native->Resize(cx == CW_USEDEFAULT ? DEFAULT_WIDTH : cx, cy == CW_USEDEFAULT ? DEFAULT_HEIGHT : cy);
