@@ -2,10 +2,12 @@
 // state, hover, press and focus marks, the about window, and the main window
 // at a device pixel ratio of 2, each compared with a picture kept beside this
 // test. A change of how the toolkit paints shows here as the pixels it moved.
-// With QUILLON_WRITE_LOOKS=FOLDER the pictures are written there instead, for
-// a change of the look that is meant.
+// The pictures hold for the fonts scripts/install-deps.sh installs. With
+// QUILLON_WRITE_LOOKS=FOLDER they are written there instead, for a change of
+// the look that is meant.
 #include <QDir>
 #include <QImage>
+#include <QTextBrowser>
 #include <QWidget>
 #include <cstdlib>
 #include <string>
@@ -115,6 +117,10 @@ TEST_F(WindowLook, AboutWindow) {
     testing::RunSoon([&] {
         CWindowWnd* about = CWindowWnd::FindWindow(u"UIAboutFrame");
         ASSERT_NE(about, nullptr);
+        // The page cannot be fetched here; the picture is taken once the view says so.
+        const auto* page = QtWidgetOf(*about)->findChild<QTextBrowser*>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(testing::WaitUntil([&] { return !page->toPlainText().isEmpty(); }, 30000));
         ExpectLook(RenderWindow(*about), "about");
         testing::HoverControl(*about, *static_cast<CAboutDlg*>(about)->PaintManager().FindControl(u"closebtn"));
         ExpectLook(RenderWindow(*about), "about_hover");
