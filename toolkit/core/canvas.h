@@ -56,7 +56,11 @@ public:
     virtual void DrawBorder(const UiRect& rect, std::uint32_t argb, int size, UiSize round) = 0;
     // The source part of the picture stretched over target.
     virtual void DrawPicture(const UiPicture& picture, const UiRect& source, const UiRect& target) = 0;
-    // Text in rect, laid out by style (DT_* bits); drawn without the colour's alpha.
+    // Text in rect, laid out by style (DT_* bits), drawn without the colour's alpha;
+    // nothing for empty text or rect. DT_SINGLELINE: one line, shortened at its end
+    // (DT_END_ELLIPSIS) or in its middle by ElidePath (DT_PATH_ELLIPSIS, with the
+    // host's measurements). Otherwise the text's own line breaks, and DT_WORDBREAK
+    // wraps the lines at words.
     virtual void DrawText(const UiRect& rect, std::u16string_view text, const UiFont& font, std::uint32_t argb,
                           std::uint32_t style) = 0;
     // One line whose baseline starts at origin; for runs of markup laid out by the toolkit.
