@@ -33,7 +33,7 @@ public:
     // Folders one at a time from a stack, so that one that cannot be read is named and the rest still walked.
     void Walk(const fs::path& root) {
         std::vector<InputFile> found;
-        std::vector<PassedOver> special;
+        std::vector<PassedOver> special, unreadable;
         std::vector<fs::path> folders{root};
         while (!folders.empty()) {
             const fs::path folder = std::move(folders.back());
@@ -50,12 +50,12 @@ public:
                     else special.push_back({entry.path(), kind});
                 }
             }
-            if (code) search_.unreadableFolders.push_back({folder, "cannot read this folder: " + code.message()});
+            if (code) unreadable.push_back({folder, "cannot read this folder: " + code.message()});
         }
         std::sort(found.begin(), found.end(), [](const InputFile& a, const InputFile& b) { return a.path < b.path; });
         for (InputFile& file : found) Add(std::move(file));
-        std::sort(special.begin(), special.end(), [](const PassedOver& a, const PassedOver& b) { return a.path < b.path; });
-        search_.specialFiles.insert(search_.specialFiles.end(), special.begin(), special.end());
+        AppendInNameOrder(special, search_.specialFiles);
+        AppendInNameOrder(unreadable, search_.unreadableFolders);
     }
 
     void Add(InputFile file) {
@@ -63,6 +63,11 @@ public:
     }
 
 private:
+    static void AppendInNameOrder(std::vector<PassedOver>& items, std::vector<PassedOver>& to) {
+        std::sort(items.begin(), items.end(), [](const PassedOver& a, const PassedOver& b) { return a.path < b.path; });
+        to.insert(to.end(), items.begin(), items.end());
+    }
+
     // Two spellings of one file ("a.bhd", "./dir/../a.bhd", a link) are one file.
     static fs::path Identity(const fs::path& path) {
         std::error_code code;
