@@ -219,6 +219,18 @@ TEST_F(WindowsTools, ADamagedRecordingFailsWithTheReadersMessage) {
     EXPECT_EQ(FilesIn(Folder("windows")), 1u);
 }
 
+// A device is no recording (and CON, say, would wait for the keyboard): refused before any read.
+TEST_F(WindowsTools, ADeviceIsRefusedAtOnce) {
+    const char* reason = "not a regular file (a FIFO, a socket or a device)";
+    const ToolRun converted = OnWindows(Folder("windows"), BHD2MP4_EXE, "NUL -o out.mp4");
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_EQ(converted.err, std::string("bhd2mp4: NUL: cannot open the input: ") + reason + "\n");
+    const ToolRun info = OnWindows(Folder("windows"), BHDINFO_EXE, "NUL");
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.out.find(std::string("problem: cannot open: ") + reason), std::string::npos) << info.out;
+    EXPECT_EQ(FilesIn(Folder("windows")), 0u);
+}
+
 TEST_F(WindowsTools, HelpAndUsageErrorsAsOnLinux) {
     struct Case {
         const char* arguments;
