@@ -46,7 +46,8 @@ std::string BatchTally::Summary() const {
                        std::to_string(Count(FileOutcome::FAILED)) + " failed, " +
                        std::to_string(Count(FileOutcome::SKIPPED)) + " skipped";
     if (Count(FileOutcome::STOPPED)) line += ", " + std::to_string(Count(FileOutcome::STOPPED)) + " stopped";
-    if (specialFiles_) line += "; " + std::to_string(specialFiles_) + (specialFiles_ == 1 ? " special file" : " special files") + " left out";
+    if (specialFiles_)
+        line += "; " + std::to_string(specialFiles_) + (specialFiles_ == 1 ? " special file" : " special files") + " left out";
     return line;
 }
 
