@@ -1,0 +1,236 @@
+// Runs the Windows setup program under Wine as an administrator deploys it
+// (silently, /D=, upgrades) and holds it to what it must leave behind: the
+// files, the registry keys and the PATH entry while installed, nothing of
+// its own once uninstalled.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+
+#include "tests/fixtures/media_probe.h"
+#include "tests/fixtures/recording.h"
+#include "tests/windows/wine_prefix.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::RunCommand;
+using fixtures::ShellQuote;
+
+const fs::path SETUP = QUILLON_SETUP;
+const fs::path WINDOWS_BUILD = QUILLON_WINDOWS_BUILD;
+const fs::path RUN_COMMAND_LINE_EXE = WINDOWS_BUILD / "tests" / "windows" / "helpers" / "run_command_line.exe";
+const std::string UNINSTALL_KEY = R"(Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillon)";
+const std::string INSTALLED_FILES[] = {"README.txt", "bhd2mp4.exe", "bhdinfo.exe", "uninstall.exe"};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The build defines WINDOW_PROGRAM for the setup exactly when it has the window program.
+bool SetupHasWindowProgram() {
+    return ReadText(WINDOWS_BUILD / "packaging" / "windows" / "installer_build.nsh").find("!define WINDOW_PROGRAM") !=
+           std::string::npos;
+}
+
+// Runs LINE as the whole command line of a Windows process, as a deployment tool
+// would, and waits for every program it started (an uninstaller runs from a copy).
+int RunWindowsLine(const std::string& line) {
+    int status = -1;
+    RunCommand("wine " + ShellQuote(RUN_COMMAND_LINE_EXE.string()) + " " + ShellQuote(line) + " >/dev/null 2>&1",
+               &status);
+    wine::WaitForPrograms();
+    return status;
+}
+
+// What `reg query` reads: it writes in the console's code page, GBK under a Chinese locale.
+std::string RegQuery(const std::string& arguments, int* status) {
+    return RunCommand("found=$(LC_ALL=zh_CN.UTF-8 wine reg query " + arguments +
+                          " 2>/dev/null); status=$?; printf '%s\\n' \"$found\" | iconv -f GBK -t UTF-8; exit $status",
+                      status);
+}
+
+bool KeyExists(const std::string& key) {
+    int status = -1;
+    RegQuery(ShellQuote(key), &status);
+    return status == 0;
+}
+
+std::optional<std::string> RegistryValue(const std::string& key, const std::string& name) {
+    int status = -1;
+    const std::string output = RegQuery(ShellQuote(key) + " /v " + ShellQuote(name), &status);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // "    NAME    TYPE    VALUE"
+        const std::string start = "    " + name + "    ";
+        if (line.compare(0, start.size(), start) != 0) continue;
+        const std::size_t value = line.find("    ", start.size());
+        return value == std::string::npos ? std::string() : line.substr(value + 4);
+    }
+    return std::nullopt;
+}
+
+void SetRegistryValue(const std::string& key, const std::string& name, const std::string& type, const std::string& value) {
+    int status = -1;
+    RunCommand("wine reg add " + ShellQuote(key) + " /v " + ShellQuote(name) + " /t " + type + " /d " +
+                   ShellQuote(value) + " /f >/dev/null 2>&1",
+               &status);
+    ASSERT_EQ(status, 0);
+}
+
+std::string WindowsEnvironment(const std::string& variable) {
+    std::string value = RunCommand("wine cmd /c echo %" + variable + "% 2>/dev/null");
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    return value;
+}
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Where one kind of install puts things.
+struct Scope {
+    const char* what;
+    std::string options;  // before /D=, when given
+    std::string root;     // of the registry keys
+    std::string environmentKey;
+    std::string defaultFolder;
+};
+
+Scope Machine() {
+    return {"for the machine", "", "HKLM", R"(HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment)",
+            R"(C:\Program Files\Quillon)"};
+}
+
+Scope CurrentUser() {
+    return {"for the current user", "/CURRENTUSER", "HKCU", R"(HKCU\Environment)",
+            WindowsEnvironment("LOCALAPPDATA") + R"(\Programs\Quillon)"};
+}
+
+class Setup : public testing::Test {
+protected:
+    void SetUp() override { work_ = wine::MakeFolder("quillon-setup"); }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(work_, ignored);
+    }
+
+    static int Install(const fs::path& setup, const std::string& options, const std::string& folder = "") {
+        return RunWindowsLine("\"" + wine::WindowsName(setup) + "\" /S " + options +
+                              (folder.empty() ? "" : " /D=" + folder));
+    }
+    static int Uninstall(const std::string& folder) { return RunWindowsLine("\"" + folder + R"(\uninstall.exe" /S)"); }
+
+    // What an administrator's earlier PATH holds: long, so no 1023-character string can carry it.
+    static std::string LongPath(const std::string& current) {
+        std::string path = current;
+        for (int i = 0; path.size() < 3000; ++i) path += R"(;C:\Tools\工具 )" + std::to_string(i);
+        return path;
+    }
+
+    // The installed converter writes what the Linux build writes.
+    void ExpectInstalledConverterMatchesLinux(const std::string& folder) {
+        const fs::path recording = work_ / "录像 1.bhd";
+        fixtures::WriteRecordingFile(recording, 2);
+        int status = -1;
+        RunCommand(ShellQuote(QUILLON_BHD2MP4) + " " + ShellQuote(recording.string()) + " -y -o " +
+                       ShellQuote((work_ / "linux.mp4").string()) + " 2>&1",
+                   &status);
+        ASSERT_EQ(status, 0);
+        const std::string windows = RunCommand("wine " + ShellQuote(folder + R"(\bhd2mp4.exe)") + " " +
+                                                   ShellQuote(wine::WindowsName(recording)) + " -y -o " +
+                                                   ShellQuote(wine::WindowsName(work_ / "windows.mp4")) + " 2>&1",
+                                               &status);
+        ASSERT_EQ(status, 0) << windows;
+        EXPECT_EQ(fixtures::ReadFileBytes(work_ / "windows.mp4"), fixtures::ReadFileBytes(work_ / "linux.mp4"));
+    }
+
+    fs::path work_;
+};
+
+TEST_F(Setup, InstallsSilentlyAndUninstallsToNothingOfItsOwn) {
+    struct Case {
+        Scope scope;
+        std::string folder;  // given with /D=, or empty for the default
+    };
+    const Case cases[] = {
+        {Machine(), ""},
+        {CurrentUser(), ""},
+        {Machine(), R"(C:\应用 程序\Quillon)"},
+    };
+    const bool windowProgram = SetupHasWindowProgram();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scope.what) + " " + c.folder);
+        const std::string folder = c.folder.empty() ? c.scope.defaultFolder : c.folder;
+        const fs::path linuxFolder = wine::LinuxPathOnDriveC(folder);
+        const std::string key = c.scope.root + "\\" + UNINSTALL_KEY;
+        const std::string otherRoot = c.scope.root == "HKLM" ? "HKCU" : "HKLM";
+        const std::optional<std::string> pathBefore = RegistryValue(c.scope.environmentKey, "PATH");
+        const std::string longPath = LongPath(pathBefore.value_or(""));
+        SetRegistryValue(c.scope.environmentKey, "PATH", "REG_EXPAND_SZ", longPath);
+
+        ASSERT_EQ(Install(SETUP, c.scope.options + " /ADDTOPATH", c.folder), 0);
+        ASSERT_TRUE(fs::is_directory(linuxFolder));
+        std::set<std::string> expectedFiles(std::begin(INSTALLED_FILES), std::end(INSTALLED_FILES));
+        if (windowProgram) expectedFiles.insert("quillon.exe");
+        EXPECT_EQ(FilesIn(linuxFolder), expectedFiles);
+
+        EXPECT_EQ(RegistryValue(key, "DisplayName"), "Quillon");
+        EXPECT_EQ(RegistryValue(key, "DisplayVersion"), QUILLON_VERSION);
+        EXPECT_EQ(RegistryValue(key, "Publisher"), QUILLON_MAKER_HOST);
+        EXPECT_EQ(RegistryValue(key, "InstallLocation"), folder);
+        EXPECT_EQ(RegistryValue(key, "UninstallString"), "\"" + folder + R"(\uninstall.exe")");
+        EXPECT_EQ(RegistryValue(key, "QuietUninstallString"), "\"" + folder + R"(\uninstall.exe" /S)");
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(linuxFolder)) bytes += entry.file_size();
+        const std::optional<std::string> size = RegistryValue(key, "EstimatedSize");
+        ASSERT_TRUE(size.has_value());
+        const double kib = double(std::stoul(*size, nullptr, 16));  // "0x15ce"
+        EXPECT_GT(kib, 0.8 * double(bytes) / 1024);
+        EXPECT_LT(kib, 1.2 * double(bytes) / 1024);
+        EXPECT_FALSE(KeyExists(otherRoot + "\\" + UNINSTALL_KEY));
+        // The earlier PATH whole, the folder once at its end.
+        EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), longPath + ";" + folder);
+
+        ExpectInstalledConverterMatchesLinux(folder);
+
+        fixtures::WriteFileBytes(linuxFolder / "my notes.txt", {'k', 'e', 'e', 'p'});
+        ASSERT_EQ(Uninstall(folder), 0);
+        EXPECT_EQ(FilesIn(linuxFolder), std::set<std::string>{"my notes.txt"});
+        EXPECT_FALSE(KeyExists(key));
+        EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), longPath);
+        fs::remove_all(linuxFolder);
+        if (pathBefore)
+            SetRegistryValue(c.scope.environmentKey, "PATH", "REG_EXPAND_SZ", *pathBefore);
+        else
+            RunCommand("wine reg delete " + ShellQuote(c.scope.environmentKey) + " /v PATH /f >/dev/null 2>&1");
+    }
+}
+
+TEST_F(Setup, WithoutTheComponentThePathStaysAsItWas) {
+    const Scope scope = CurrentUser();
+    const std::optional<std::string> before = RegistryValue(scope.environmentKey, "PATH");
+    ASSERT_EQ(Install(SETUP, scope.options), 0);
+    EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), before);
+    EXPECT_EQ(RegistryValue(scope.root + "\\" + UNINSTALL_KEY, "ToolsOnPath"), std::nullopt);
+    ASSERT_EQ(Uninstall(scope.defaultFolder), 0);
+    EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(scope.defaultFolder)));
+    EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), before);
+}
+
+}  // namespace
+}  // namespace quillon
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // The server ends soon after the last program, so an uninstaller's end can be waited for.
+    testing::AddGlobalTestEnvironment(new quillon::wine::WinePrefix(false));
+    return RUN_ALL_TESTS();
+}
