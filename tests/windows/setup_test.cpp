@@ -60,16 +60,18 @@ bool KeyExists(const std::string& key) {
     return status == 0;
 }
 
+// A value of `key`, or its default value when `name` is empty.
 std::optional<std::string> RegistryValue(const std::string& key, const std::string& name) {
     int status = -1;
-    const std::string output = RegQuery(ShellQuote(key) + " /v " + ShellQuote(name), &status);
+    const std::string output = RegQuery(ShellQuote(key) + (name.empty() ? " /ve" : " /v " + ShellQuote(name)), &status);
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // "    NAME    TYPE    VALUE"
-        const std::string start = "    " + name + "    ";
-        if (line.compare(0, start.size(), start) != 0) continue;
-        const std::size_t value = line.find("    ", start.size());
+        // "    NAME    TYPE    VALUE"; the default value's NAME is a word in the locale's language.
+        if (line.compare(0, 4, "    ") != 0) continue;
+        const std::size_t type = line.find("    ", 4);
+        if (type == std::string::npos || (!name.empty() && line.substr(4, type - 4) != name)) continue;
+        const std::size_t value = line.find("    ", type + 4);
         return value == std::string::npos ? std::string() : line.substr(value + 4);
     }
     return std::nullopt;
@@ -95,6 +97,32 @@ std::set<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
+// Version information as exiftool reads it from a Windows file, one field a line.
+std::string VersionInformation(const fs::path& file) {
+    return RunCommand(std::string(QUILLON_EXIFTOOL) +
+                      " -s3 -ProductName -ProductVersion -FileVersion -CompanyName -FileDescription " +
+                      ShellQuote(file.string()));
+}
+
+bool HasIconGroup(const fs::path& file, const std::string& name) {
+    const std::string listed = RunCommand(std::string(QUILLON_WRESTOOL) + " -l --type=14 " + ShellQuote(file.string()));
+    return listed.find("--name=" + name + " ") != std::string::npos;
+}
+
+// The setup program of another version, made from the same files by the same script.
+fs::path MakeSetupOfVersion(const fs::path& folder, const std::string& version) {
+    const fs::path setup = folder / ("quillon-setup-" + version + "-x86_64.exe");
+    int status = -1;
+    const std::string output = RunCommand(
+        std::string(QUILLON_MAKENSIS) + " -V2 -DVERSION=" + version + " -DVERSION_NUMBERS=" + version + ".0.0" +
+            " -DOUTFILE=" + ShellQuote(setup.string()) + " -DBUILD=" +
+            ShellQuote((WINDOWS_BUILD / "packaging" / "windows" / "installer_build.nsh").string()) + " " +
+            ShellQuote(QUILLON_SETUP_SCRIPT) + " 2>&1",
+        &status);
+    EXPECT_EQ(status, 0) << output;
+    return setup;
+}
+
 // Where one kind of install puts things.
 struct Scope {
     const char* what;
@@ -112,6 +140,21 @@ Scope Machine() {
 Scope CurrentUser() {
     return {"for the current user", "/CURRENTUSER", "HKCU", R"(HKCU\Environment)",
             WindowsEnvironment("LOCALAPPDATA") + R"(\Programs\Quillon)"};
+}
+
+// The Start menu entry and the .bhd file type, present exactly when the setup has the window program.
+void ExpectWindowProgramRegistered(const Scope& scope, const std::string& folder, bool registered) {
+    const std::string classes = scope.root + R"(\Software\Classes\)";
+    const std::string menu = WindowsEnvironment(scope.root == "HKLM" ? "ProgramData" : "APPDATA") +
+                             R"(\Microsoft\Windows\Start Menu\Programs\Quillon.lnk)";
+    EXPECT_EQ(fs::exists(wine::LinuxPathOnDriveC(menu)), registered) << menu;
+    EXPECT_EQ(KeyExists(classes + "Quillon.bhd"), registered);
+    EXPECT_EQ(RegistryValue(classes + R"(.bhd\OpenWithProgids)", "Quillon.bhd").has_value(), registered);
+    if (!registered) return;
+    const std::string program = folder + R"(\quillon.exe)";
+    EXPECT_EQ(RegistryValue(classes + R"(Quillon.bhd\shell\open)", ""), "Open with Quillon");
+    EXPECT_EQ(RegistryValue(classes + R"(Quillon.bhd\shell\open\command)", ""), "\"" + program + "\" \"%1\"");
+    EXPECT_EQ(RegistryValue(classes + R"(Quillon.bhd\DefaultIcon)", ""), program + ",0");
 }
 
 class Setup : public testing::Test {
@@ -199,12 +242,14 @@ TEST_F(Setup, InstallsSilentlyAndUninstallsToNothingOfItsOwn) {
         // The earlier PATH whole, the folder once at its end.
         EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), longPath + ";" + folder);
 
+        ExpectWindowProgramRegistered(c.scope, folder, windowProgram);
         ExpectInstalledConverterMatchesLinux(folder);
 
         fixtures::WriteFileBytes(linuxFolder / "my notes.txt", {'k', 'e', 'e', 'p'});
         ASSERT_EQ(Uninstall(folder), 0);
         EXPECT_EQ(FilesIn(linuxFolder), std::set<std::string>{"my notes.txt"});
         EXPECT_FALSE(KeyExists(key));
+        ExpectWindowProgramRegistered(c.scope, folder, false);
         EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), longPath);
         fs::remove_all(linuxFolder);
         if (pathBefore)
@@ -223,6 +268,52 @@ TEST_F(Setup, WithoutTheComponentThePathStaysAsItWas) {
     ASSERT_EQ(Uninstall(scope.defaultFolder), 0);
     EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(scope.defaultFolder)));
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), before);
+}
+
+
+TEST_F(Setup, InstallsOverAnEarlierVersionInItsFolder) {
+    const Scope scope = Machine();
+    const std::string key = scope.root + "\\" + UNINSTALL_KEY;
+    const std::string folder = R"(C:\Earlier Quillon)";
+    const fs::path older = MakeSetupOfVersion(work_, "0.90");
+    EXPECT_EQ(VersionInformation(older), "Quillon\n0.90\n0.90\n" QUILLON_MAKER_HOST "\nQuillon 0.90 setup\n");
+    const std::optional<std::string> pathBefore = RegistryValue(scope.environmentKey, "PATH");
+
+    ASSERT_EQ(Install(older, "/ADDTOPATH", folder), 0);
+    ASSERT_EQ(RegistryValue(key, "DisplayVersion"), "0.90");
+    // The new version, with neither a folder nor the component named, as an update runs.
+    ASSERT_EQ(Install(SETUP, ""), 0);
+    EXPECT_EQ(RegistryValue(key, "DisplayVersion"), QUILLON_VERSION);
+    EXPECT_EQ(RegistryValue(key, "InstallLocation"), folder);
+    EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(scope.defaultFolder)));
+    EXPECT_EQ(fixtures::ReadFileBytes(wine::LinuxPathOnDriveC(folder + R"(\bhd2mp4.exe)")),
+              fixtures::ReadFileBytes(WINDOWS_BUILD / "cli" / "bhd2mp4.exe"));
+    EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore.value_or("") + ";" + folder);
+
+    ASSERT_EQ(Uninstall(folder), 0);
+    EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(folder)));
+    EXPECT_FALSE(KeyExists(key));
+    EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore);
+}
+
+TEST_F(Setup, TheSetupAndEachProgramCarryTheirVersion) {
+    const std::string version = QUILLON_VERSION;
+    struct Case {
+        fs::path file;
+        std::string description;
+        std::string iconGroup;  // the program icon; the setup's own is NSIS's
+    };
+    const Case cases[] = {
+        {SETUP, "Quillon " + version + " setup", "103"},
+        {WINDOWS_BUILD / "cli" / "bhd2mp4.exe", "Quillon .bhd to .mp4 converter", "107"},
+        {WINDOWS_BUILD / "cli" / "bhdinfo.exe", "Quillon .bhd recording inspector", "107"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(VersionInformation(c.file),
+                  "Quillon\n" + version + "\n" + version + "\n" QUILLON_MAKER_HOST "\n" + c.description + "\n");
+        EXPECT_TRUE(HasIconGroup(c.file, c.iconGroup));
+    }
 }
 
 }  // namespace
