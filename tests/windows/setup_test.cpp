@@ -91,9 +91,11 @@ std::string WindowsEnvironment(const std::string& variable) {
     return value;
 }
 
+// The names in `folder`; none when it is not there.
 std::set<std::string> FilesIn(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(folder, missing)) names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -289,6 +291,10 @@ TEST_F(Setup, InstallsOverAnEarlierVersionInItsFolder) {
     EXPECT_EQ(fixtures::ReadFileBytes(wine::LinuxPathOnDriveC(folder + R"(\bhd2mp4.exe)")),
               fixtures::ReadFileBytes(WINDOWS_BUILD / "cli" / "bhd2mp4.exe"));
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore.value_or("") + ";" + folder);
+    // A new session (Wine's environment then comes from the registry) finds the tools by name.
+    // The PATH is short here: Wine cuts one that names variables at about 1024 characters.
+    wine::WaitForPrograms();
+    EXPECT_EQ(RunCommand("wine cmd /c bhdinfo --version 2>/dev/null"), "bhdinfo (Quillon) " QUILLON_VERSION "\r\n");
 
     ASSERT_EQ(Uninstall(folder), 0);
     EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(folder)));
