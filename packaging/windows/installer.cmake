@@ -29,9 +29,13 @@ set(installer_build ${CMAKE_CURRENT_BINARY_DIR}/installer_build.nsh)
 file(GENERATE OUTPUT ${installer_build} CONTENT "${build_script}")
 
 set(QUILLON_SETUP ${PROJECT_BINARY_DIR}/dist/quillon-setup-${PROJECT_VERSION}-x86_64.exe)
+set(makensis_warnings)
+if(QUILLON_WERROR)
+  set(makensis_warnings -WX)
+endif()
 add_custom_command(
   OUTPUT ${QUILLON_SETUP}
-  COMMAND ${MAKENSIS_EXECUTABLE} -V2 -WX
+  COMMAND ${MAKENSIS_EXECUTABLE} -V2 ${makensis_warnings}
           -DVERSION=${PROJECT_VERSION} -DVERSION_NUMBERS=${QUILLON_WINDOWS_VERSION}
           -DOUTFILE=${QUILLON_SETUP} -DBUILD=${installer_build} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
   DEPENDS installer.nsi ${installer_build} README.txt ${QUILLON_WINDOWS_ICON} bhd2mp4 bhdinfo path_entry

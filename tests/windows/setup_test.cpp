@@ -77,9 +77,10 @@ std::optional<std::string> RegistryValue(const std::string& key, const std::stri
     return std::nullopt;
 }
 
+// Sets a value of `key`, or its default value when `name` is empty.
 void SetRegistryValue(const std::string& key, const std::string& name, const std::string& type, const std::string& value) {
     int status = -1;
-    RunCommand("wine reg add " + ShellQuote(key) + " /v " + ShellQuote(name) + " /t " + type + " /d " +
+    RunCommand("wine reg add " + ShellQuote(key) + (name.empty() ? " /ve" : " /v " + ShellQuote(name)) + " /t " + type + " /d " +
                    ShellQuote(value) + " /f >/dev/null 2>&1",
                &status);
     ASSERT_EQ(status, 0);
@@ -300,6 +301,21 @@ TEST_F(Setup, InstallsOverAnEarlierVersionInItsFolder) {
     EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(folder)));
     EXPECT_FALSE(KeyExists(key));
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore);
+}
+
+// What opened .bhd files before (the user's choice, or another program's) still does.
+TEST_F(Setup, LeavesTheProgramChosenForBhdFilesAlone) {
+    if (!SetupHasWindowProgram()) GTEST_SKIP() << "this build of the setup has no window program";
+    const Scope scope = CurrentUser();
+    const std::string extension = scope.root + R"(\Software\Classes\.bhd)";
+    SetRegistryValue(extension, "", "REG_SZ", "Other.bhd");
+    ASSERT_EQ(Install(SETUP, scope.options), 0);
+    EXPECT_EQ(RegistryValue(extension, ""), "Other.bhd");
+    EXPECT_EQ(RegistryValue(extension + R"(\OpenWithProgids)", "Quillon.bhd"), "");
+    ASSERT_EQ(Uninstall(scope.defaultFolder), 0);
+    EXPECT_EQ(RegistryValue(extension, ""), "Other.bhd");
+    EXPECT_FALSE(KeyExists(extension + R"(\OpenWithProgids)"));
+    RunCommand("wine reg delete " + ShellQuote(extension) + " /f >/dev/null 2>&1");
 }
 
 TEST_F(Setup, TheSetupAndEachProgramCarryTheirVersion) {
