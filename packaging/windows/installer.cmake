@@ -28,18 +28,18 @@ string(APPEND build_script "!macroend\n")
 set(installer_build ${CMAKE_CURRENT_BINARY_DIR}/installer_build.nsh)
 file(GENERATE OUTPUT ${installer_build} CONTENT "${build_script}")
 
-set(QUILLON_SETUP ${PROJECT_BINARY_DIR}/dist/quillon-setup-${PROJECT_VERSION}-x86_64.exe)
+set(setup_program ${PROJECT_BINARY_DIR}/dist/quillon-setup-${PROJECT_VERSION}-x86_64.exe)
 set(makensis_warnings)
 if(QUILLON_WERROR)
   set(makensis_warnings -WX)
 endif()
 add_custom_command(
-  OUTPUT ${QUILLON_SETUP}
+  OUTPUT ${setup_program}
   COMMAND ${MAKENSIS_EXECUTABLE} -V2 ${makensis_warnings}
           -DVERSION=${PROJECT_VERSION} -DVERSION_NUMBERS=${QUILLON_WINDOWS_VERSION}
-          -DOUTFILE=${QUILLON_SETUP} -DBUILD=${installer_build} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
+          -DOUTFILE=${setup_program} -DBUILD=${installer_build} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
   DEPENDS installer.nsi ${installer_build} README.txt ${QUILLON_WINDOWS_ICON} bhd2mp4 bhdinfo path_entry
           $<${has_window_program}:${window_program}>
   COMMENT "Making the setup program"
   VERBATIM)
-add_custom_target(windows_setup ALL DEPENDS ${QUILLON_SETUP})
+add_custom_target(windows_setup ALL DEPENDS ${setup_program})

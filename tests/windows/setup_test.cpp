@@ -43,7 +43,7 @@ int RunWindowsLine(const std::string& line) {
     int status = -1;
     RunCommand("wine " + ShellQuote(RUN_COMMAND_LINE_EXE.string()) + " " + ShellQuote(line) + " >/dev/null 2>&1",
                &status);
-    wine::WaitForPrograms();
+    test::WaitForPrograms();
     return status;
 }
 
@@ -87,7 +87,7 @@ void SetRegistryValue(const std::string& key, const std::string& name, const std
 }
 
 std::string WindowsEnvironment(const std::string& variable) {
-    std::string value = RunCommand("wine cmd /c echo %" + variable + "% 2>/dev/null");
+    std::string value = RunCommand("wine cmd /c echo %" + variable + "% 2>&1");
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
     return value;
 }
@@ -150,7 +150,7 @@ void ExpectWindowProgramRegistered(const Scope& scope, const std::string& folder
     const std::string classes = scope.root + R"(\Software\Classes\)";
     const std::string menu = WindowsEnvironment(scope.root == "HKLM" ? "ProgramData" : "APPDATA") +
                              R"(\Microsoft\Windows\Start Menu\Programs\Quillon.lnk)";
-    EXPECT_EQ(fs::exists(wine::LinuxPathOnDriveC(menu)), registered) << menu;
+    EXPECT_EQ(fs::exists(test::LinuxPathOnDriveC(menu)), registered) << menu;
     EXPECT_EQ(KeyExists(classes + "Quillon.bhd"), registered);
     EXPECT_EQ(RegistryValue(classes + R"(.bhd\OpenWithProgids)", "Quillon.bhd").has_value(), registered);
     if (!registered) return;
@@ -162,14 +162,14 @@ void ExpectWindowProgramRegistered(const Scope& scope, const std::string& folder
 
 class Setup : public testing::Test {
 protected:
-    void SetUp() override { work_ = wine::MakeFolder("quillon-setup"); }
+    void SetUp() override { work_ = test::MakeFolder("quillon-setup"); }
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(work_, ignored);
     }
 
     static int Install(const fs::path& setup, const std::string& options, const std::string& folder = "") {
-        return RunWindowsLine("\"" + wine::WindowsName(setup) + "\" /S " + options +
+        return RunWindowsLine("\"" + test::WindowsName(setup) + "\" /S " + options +
                               (folder.empty() ? "" : " /D=" + folder));
     }
     static int Uninstall(const std::string& folder) { return RunWindowsLine("\"" + folder + R"(\uninstall.exe" /S)"); }
@@ -191,8 +191,8 @@ protected:
                    &status);
         ASSERT_EQ(status, 0);
         const std::string windows = RunCommand("wine " + ShellQuote(folder + R"(\bhd2mp4.exe)") + " " +
-                                                   ShellQuote(wine::WindowsName(recording)) + " -y -o " +
-                                                   ShellQuote(wine::WindowsName(work_ / "windows.mp4")) + " 2>&1",
+                                                   ShellQuote(test::WindowsName(recording)) + " -y -o " +
+                                                   ShellQuote(test::WindowsName(work_ / "windows.mp4")) + " 2>&1",
                                                &status);
         ASSERT_EQ(status, 0) << windows;
         EXPECT_EQ(fixtures::ReadFileBytes(work_ / "windows.mp4"), fixtures::ReadFileBytes(work_ / "linux.mp4"));
@@ -215,7 +215,7 @@ TEST_F(Setup, InstallsSilentlyAndUninstallsToNothingOfItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scope.what) + " " + c.folder);
         const std::string folder = c.folder.empty() ? c.scope.defaultFolder : c.folder;
-        const fs::path linuxFolder = wine::LinuxPathOnDriveC(folder);
+        const fs::path linuxFolder = test::LinuxPathOnDriveC(folder);
         const std::string key = c.scope.root + "\\" + UNINSTALL_KEY;
         const std::string otherRoot = c.scope.root == "HKLM" ? "HKCU" : "HKLM";
         const std::optional<std::string> pathBefore = RegistryValue(c.scope.environmentKey, "PATH");
@@ -269,7 +269,7 @@ TEST_F(Setup, WithoutTheComponentThePathStaysAsItWas) {
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), before);
     EXPECT_EQ(RegistryValue(scope.root + "\\" + UNINSTALL_KEY, "ToolsOnPath"), std::nullopt);
     ASSERT_EQ(Uninstall(scope.defaultFolder), 0);
-    EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(scope.defaultFolder)));
+    EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(scope.defaultFolder)));
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), before);
 }
 
@@ -288,17 +288,17 @@ TEST_F(Setup, InstallsOverAnEarlierVersionInItsFolder) {
     ASSERT_EQ(Install(SETUP, ""), 0);
     EXPECT_EQ(RegistryValue(key, "DisplayVersion"), QUILLON_VERSION);
     EXPECT_EQ(RegistryValue(key, "InstallLocation"), folder);
-    EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(scope.defaultFolder)));
-    EXPECT_EQ(fixtures::ReadFileBytes(wine::LinuxPathOnDriveC(folder + R"(\bhd2mp4.exe)")),
+    EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(scope.defaultFolder)));
+    EXPECT_EQ(fixtures::ReadFileBytes(test::LinuxPathOnDriveC(folder + R"(\bhd2mp4.exe)")),
               fixtures::ReadFileBytes(WINDOWS_BUILD / "cli" / "bhd2mp4.exe"));
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore.value_or("") + ";" + folder);
     // A new session (Wine's environment then comes from the registry) finds the tools by name.
     // The PATH is short here: Wine cuts one that names variables at about 1024 characters.
-    wine::WaitForPrograms();
-    EXPECT_EQ(RunCommand("wine cmd /c bhdinfo --version 2>/dev/null"), "bhdinfo (Quillon) " QUILLON_VERSION "\r\n");
+    test::WaitForPrograms();
+    EXPECT_EQ(RunCommand("wine cmd /c bhdinfo --version 2>&1"), "bhdinfo (Quillon) " QUILLON_VERSION "\r\n");
 
     ASSERT_EQ(Uninstall(folder), 0);
-    EXPECT_FALSE(fs::exists(wine::LinuxPathOnDriveC(folder)));
+    EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(folder)));
     EXPECT_FALSE(KeyExists(key));
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore);
 }
@@ -344,6 +344,6 @@ TEST_F(Setup, TheSetupAndEachProgramCarryTheirVersion) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // The server ends soon after the last program, so an uninstaller's end can be waited for.
-    testing::AddGlobalTestEnvironment(new quillon::wine::WinePrefix(false));
+    testing::AddGlobalTestEnvironment(new quillon::test::WinePrefix(false));
     return RUN_ALL_TESTS();
 }

@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixtures::ShellQuote;
-using wine::MakeFolder;
-using wine::WindowsName;
+using test::MakeFolder;
+using test::WindowsName;
 
 const fs::path WINDOWS_BUILD = QUILLON_WINDOWS_BUILD;
 const fs::path BHD2MP4_EXE = WINDOWS_BUILD / "cli" / "bhd2mp4.exe";
@@ -304,6 +304,6 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new quillon::wine::WinePrefix(true));
+    testing::AddGlobalTestEnvironment(new quillon::test::WinePrefix);
     return RUN_ALL_TESTS();
 }

@@ -5,13 +5,9 @@
 
 #include "tests/fixtures/media_probe.h"
 
-namespace quillon::wine {
+namespace quillon::test {
 
 namespace fs = std::filesystem;
-
-namespace {
-fs::path prefixFolder;
-}
 
 fs::path MakeFolder(const std::string& name) {
     std::string pattern = (fs::temp_directory_path() / (name + ".XXXXXX")).string();
@@ -19,9 +15,29 @@ fs::path MakeFolder(const std::string& name) {
     return pattern;
 }
 
+std::string WindowsName(const fs::path& path) {
+    std::string name = "Z:" + path.string();
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
+
+fs::path LinuxPathOnDriveC(const std::string& windowsName) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (!prefix || windowsName.size() < 3 || (windowsName[0] != 'C' && windowsName[0] != 'c') ||
+        windowsName.compare(1, 2, ":\\") != 0)
+        throw std::runtime_error("not a name on drive C: of the prefix: " + windowsName);
+    std::string relative = windowsName.substr(3);
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    return fs::path(prefix) / "drive_c" / relative;
+}
+
+void WaitForPrograms() { fixtures::RunCommand("wineserver --wait >/dev/null 2>&1"); }
+
 void WinePrefix::SetUp() {
-    prefixFolder = MakeFolder("quillon-wine");
-    setenv("WINEPREFIX", prefixFolder.c_str(), 1);
+    folder_ = MakeFolder("quillon-wine");
+    setenv("WINEPREFIX", folder_.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     // Without these, a new prefix would offer to install .NET and a browser engine.
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
@@ -38,27 +54,7 @@ void WinePrefix::SetUp() {
 void WinePrefix::TearDown() {
     fixtures::RunCommand("wineserver --kill >/dev/null 2>&1");
     std::error_code ignored;
-    fs::remove_all(prefixFolder, ignored);
+    fs::remove_all(folder_, ignored);
 }
 
-const fs::path& WinePrefix::Folder() { return prefixFolder; }
-
-std::string WindowsName(const fs::path& path) {
-    std::string name = "Z:" + path.string();
-    for (char& c : name)
-        if (c == '/') c = '\\';
-    return name;
-}
-
-fs::path LinuxPathOnDriveC(const std::string& windowsName) {
-    if (windowsName.size() < 3 || (windowsName.compare(0, 3, "C:\\") != 0 && windowsName.compare(0, 3, "c:\\") != 0))
-        throw std::runtime_error("not a name on drive C: " + windowsName);
-    std::string relative = windowsName.substr(3);
-    for (char& c : relative)
-        if (c == '\\') c = '/';
-    return prefixFolder / "drive_c" / relative;
-}
-
-void WaitForPrograms() { fixtures::RunCommand("wineserver --wait >/dev/null 2>&1"); }
-
-}  // namespace quillon::wine
+}  // namespace quillon::test
