@@ -54,6 +54,8 @@ VIAddVersionKey /LANG=1033 OriginalFilename "quillon-setup-${VERSION}-x86_64.exe
 
 ; "machine" or "user": which PATH, registry root and folders this run uses.
 Var Scope
+; Where an earlier version is installed, if anywhere.
+Var EarlierFolder
 
 !macro UseScope SCOPE
   StrCpy $Scope ${SCOPE}
@@ -84,6 +86,15 @@ Var Scope
 !macroend
 
 Section "-${PRODUCT}" SecProgram
+  ; Moved to another folder, the earlier version goes first, by its own uninstaller,
+  ; so that nothing of it stays behind unlisted.
+  ${If} $EarlierFolder != ""
+  ${AndIf} $EarlierFolder != $INSTDIR
+  ${AndIf} ${FileExists} "$EarlierFolder\${UNINSTALLER}"
+    ExecWait '"$EarlierFolder\${UNINSTALLER}" /S _?=$EarlierFolder'
+    Delete "$EarlierFolder\${UNINSTALLER}"
+    RMDir "$EarlierFolder"
+  ${EndIf}
   SetOutPath "$INSTDIR"
   !insertmacro QuillonFiles InstallFile
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
@@ -153,8 +164,9 @@ Function .onInit
   ${EndIf}
 
   ; /D= fills $INSTDIR before this runs; otherwise an earlier version's folder, then the default.
+  ReadRegStr $EarlierFolder SHCTX "${UNINSTALL_KEY}" InstallLocation
   ${If} $INSTDIR == ""
-    ReadRegStr $INSTDIR SHCTX "${UNINSTALL_KEY}" InstallLocation
+    StrCpy $INSTDIR $EarlierFolder
   ${EndIf}
   ${If} $INSTDIR == ""
     ${If} $Scope == machine

@@ -274,33 +274,48 @@ TEST_F(Setup, WithoutTheComponentThePathStaysAsItWas) {
 }
 
 
-TEST_F(Setup, InstallsOverAnEarlierVersionInItsFolder) {
+TEST_F(Setup, ReplacesAnEarlierVersion) {
     const Scope scope = Machine();
     const std::string key = scope.root + "\\" + UNINSTALL_KEY;
-    const std::string folder = R"(C:\Earlier Quillon)";
+    const std::string earlierFolder = R"(C:\Earlier Quillon)";
     const fs::path older = MakeSetupOfVersion(work_, "0.90");
     EXPECT_EQ(VersionInformation(older), "Quillon\n0.90\n0.90\n" QUILLON_MAKER_HOST "\nQuillon 0.90 setup\n");
     const std::optional<std::string> pathBefore = RegistryValue(scope.environmentKey, "PATH");
+    struct Case {
+        const char* what;
+        std::string newFolder;  // given with /D=, or empty
+    };
+    // Neither names the component: it stays as the earlier version had it.
+    const Case cases[] = {
+        {"in its folder, as an update runs", ""},
+        {"moved to another folder", R"(C:\Moved Quillon)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = c.newFolder.empty() ? earlierFolder : c.newFolder;
+        ASSERT_EQ(Install(older, "/ADDTOPATH", earlierFolder), 0);
+        ASSERT_EQ(RegistryValue(key, "DisplayVersion"), "0.90");
 
-    ASSERT_EQ(Install(older, "/ADDTOPATH", folder), 0);
-    ASSERT_EQ(RegistryValue(key, "DisplayVersion"), "0.90");
-    // The new version, with neither a folder nor the component named, as an update runs.
-    ASSERT_EQ(Install(SETUP, ""), 0);
-    EXPECT_EQ(RegistryValue(key, "DisplayVersion"), QUILLON_VERSION);
-    EXPECT_EQ(RegistryValue(key, "InstallLocation"), folder);
-    EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(scope.defaultFolder)));
-    EXPECT_EQ(fixtures::ReadFileBytes(test::LinuxPathOnDriveC(folder + R"(\bhd2mp4.exe)")),
-              fixtures::ReadFileBytes(WINDOWS_BUILD / "cli" / "bhd2mp4.exe"));
-    EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore.value_or("") + ";" + folder);
-    // A new session (Wine's environment then comes from the registry) finds the tools by name.
-    // The PATH is short here: Wine cuts one that names variables at about 1024 characters.
-    test::WaitForPrograms();
-    EXPECT_EQ(RunCommand("wine cmd /c bhdinfo --version 2>&1"), "bhdinfo (Quillon) " QUILLON_VERSION "\r\n");
+        ASSERT_EQ(Install(SETUP, "", c.newFolder), 0);
+        EXPECT_EQ(RegistryValue(key, "DisplayVersion"), QUILLON_VERSION);
+        EXPECT_EQ(RegistryValue(key, "InstallLocation"), folder);
+        EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(scope.defaultFolder)));
+        if (folder != earlierFolder) {
+            EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(earlierFolder)));
+        }
+        EXPECT_EQ(fixtures::ReadFileBytes(test::LinuxPathOnDriveC(folder + R"(\bhd2mp4.exe)")),
+                  fixtures::ReadFileBytes(WINDOWS_BUILD / "cli" / "bhd2mp4.exe"));
+        EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore.value_or("") + ";" + folder);
+        // A new session (Wine's environment then comes from the registry) finds the tools by name.
+        // The PATH is short here: Wine cuts one that names variables at about 1024 characters.
+        test::WaitForPrograms();
+        EXPECT_EQ(RunCommand("wine cmd /c bhdinfo --version 2>&1"), "bhdinfo (Quillon) " QUILLON_VERSION "\r\n");
 
-    ASSERT_EQ(Uninstall(folder), 0);
-    EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(folder)));
-    EXPECT_FALSE(KeyExists(key));
-    EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore);
+        ASSERT_EQ(Uninstall(folder), 0);
+        EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(folder)));
+        EXPECT_FALSE(KeyExists(key));
+        EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), pathBefore);
+    }
 }
 
 // What opened .bhd files before (the user's choice, or another program's) still does.
