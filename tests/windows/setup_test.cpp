@@ -205,22 +205,27 @@ TEST_F(Setup, InstallsSilentlyAndUninstallsToNothingOfItsOwn) {
     struct Case {
         Scope scope;
         std::string folder;  // given with /D=, or empty for the default
+        bool longPath;       // a PATH far past 1023 characters before; else what the prefix has
     };
     const Case cases[] = {
-        {Machine(), ""},
-        {CurrentUser(), ""},
-        {Machine(), R"(C:\应用 程序\Quillon)"},
+        {Machine(), "", true},
+        {CurrentUser(), "", true},
+        {CurrentUser(), "", false},  // the user has no PATH of his own yet
+        {Machine(), R"(C:\应用 程序\Quillon)", true},
     };
     const bool windowProgram = SetupHasWindowProgram();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.scope.what) + " " + c.folder);
+        SCOPED_TRACE(std::string(c.scope.what) + " " + c.folder + (c.longPath ? " with a long PATH" : ""));
         const std::string folder = c.folder.empty() ? c.scope.defaultFolder : c.folder;
         const fs::path linuxFolder = test::LinuxPathOnDriveC(folder);
         const std::string key = c.scope.root + "\\" + UNINSTALL_KEY;
         const std::string otherRoot = c.scope.root == "HKLM" ? "HKCU" : "HKLM";
         const std::optional<std::string> pathBefore = RegistryValue(c.scope.environmentKey, "PATH");
-        const std::string longPath = LongPath(pathBefore.value_or(""));
-        SetRegistryValue(c.scope.environmentKey, "PATH", "REG_EXPAND_SZ", longPath);
+        std::optional<std::string> earlierPath = pathBefore;
+        if (c.longPath) {
+            earlierPath = LongPath(pathBefore.value_or(""));
+            SetRegistryValue(c.scope.environmentKey, "PATH", "REG_EXPAND_SZ", *earlierPath);
+        }
 
         ASSERT_EQ(Install(SETUP, c.scope.options + " /ADDTOPATH", c.folder), 0);
         ASSERT_TRUE(fs::is_directory(linuxFolder));
@@ -243,7 +248,7 @@ TEST_F(Setup, InstallsSilentlyAndUninstallsToNothingOfItsOwn) {
         EXPECT_LT(kib, 1.2 * double(bytes) / 1024);
         EXPECT_FALSE(KeyExists(otherRoot + "\\" + UNINSTALL_KEY));
         // The earlier PATH whole, the folder once at its end.
-        EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), longPath + ";" + folder);
+        EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), earlierPath ? *earlierPath + ";" + folder : folder);
 
         ExpectWindowProgramRegistered(c.scope, folder, windowProgram);
         ExpectInstalledConverterMatchesLinux(folder);
@@ -253,7 +258,7 @@ TEST_F(Setup, InstallsSilentlyAndUninstallsToNothingOfItsOwn) {
         EXPECT_EQ(FilesIn(linuxFolder), std::set<std::string>{"my notes.txt"});
         EXPECT_FALSE(KeyExists(key));
         ExpectWindowProgramRegistered(c.scope, folder, false);
-        EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), longPath);
+        EXPECT_EQ(RegistryValue(c.scope.environmentKey, "PATH"), earlierPath);
         fs::remove_all(linuxFolder);
         if (pathBefore)
             SetRegistryValue(c.scope.environmentKey, "PATH", "REG_EXPAND_SZ", *pathBefore);
@@ -272,7 +277,6 @@ TEST_F(Setup, WithoutTheComponentThePathStaysAsItWas) {
     EXPECT_FALSE(fs::exists(test::LinuxPathOnDriveC(scope.defaultFolder)));
     EXPECT_EQ(RegistryValue(scope.environmentKey, "PATH"), before);
 }
-
 
 TEST_F(Setup, ReplacesAnEarlierVersion) {
     const Scope scope = Machine();
