@@ -49,7 +49,7 @@ TEST(RealStreams, PicturesAreShownInTheDecodersOrder) {
         const fs::path path = fs::path(QUILLON_FIXTURE_STREAMS) / c.stream;
         const fixtures::H264Stream stream = fixtures::ReadAnnexB(path);
         const testing::Bytes config = testing::MakeDecoderConfig(stream.firstSps, stream.firstPps);
-        PictureSampler sampler(config.data(), config.size());
+        PictureSampler sampler(testing::ReadConfig(config));
         PresentationTimeline timeline(3600, 90000, 90000);
         std::vector<std::int64_t> decodingTimes;
         std::size_t unit = 0;
@@ -60,7 +60,7 @@ TEST(RealStreams, PicturesAreShownInTheDecodersOrder) {
             EXPECT_EQ(sample->nalUnits, nalUnits.size());
             EXPECT_EQ(sample->fields, 2u);
             EXPECT_TRUE(sample->order.has_value());
-            EXPECT_EQ(sample->sync, std::any_of(nalUnits.begin(), nalUnits.end(), [](const auto& n) { return (n[0] & 0x1F) == 5; }));
+            EXPECT_EQ(sample->randomAccessPoint, std::any_of(nalUnits.begin(), nalUnits.end(), [](const auto& n) { return (n[0] & 0x1F) == 5; }));
             decodingTimes.push_back(timeline.Add(sample->fields, sample->order, sample->startsSequence).start);
         };
         for (const auto& nalUnits : stream.accessUnits)
