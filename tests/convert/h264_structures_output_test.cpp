@@ -16,6 +16,7 @@
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/convert/h264/synthetic_headers.h"
 #include "tests/convert/recording_conversion.h"
+#include "tests/fixtures/damaged_recording.h"
 #include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
@@ -35,7 +36,7 @@ std::uint8_t TypeOf(const Bytes& nal) { return nal[0] & 0x1F; }
 struct ExpectedSample {
     Bytes bytes;  // length-prefixed NAL units
     bool sync = false;
-    std::int64_t duration = FRAME;
+    std::optional<std::int64_t> duration = FRAME;  // checked when given
     std::optional<std::int64_t> pts = std::nullopt;  // checked when given; otherwise only that the times follow one another
 };
 
@@ -247,7 +248,7 @@ struct Output {
     testing::ConvertedRecording converted;
 };
 
-Output Convert(const StreamCase& c) {
+Output Convert(const StreamCase& c, const ConversionOptions& conversion = {}, std::optional<std::size_t> damagedBlock = {}) {
     fixtures::H264Stream stream = c.stream;
     stream.accessUnits = c.recorded;
     fixtures::RecordingOptions options;
@@ -259,7 +260,9 @@ Output Convert(const StreamCase& c) {
     options.videoHeight = c.recordedHeight;
     const auto audio = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac");
     Output output{fixtures::BuildRecording(stream, audio, options), {}};
-    output.converted = testing::ConvertRecording(output.recording, "h264-" + c.name);
+    if (damagedBlock)
+        output.recording.file = fixtures::Damaged(output.recording.file, fixtures::Damage::BROKEN_NAL_LENGTHS, *damagedBlock);
+    output.converted = testing::ConvertRecording(output.recording, "h264-" + c.name, conversion);
     return output;
 }
 
@@ -284,7 +287,9 @@ void ExpectSamples(const StreamCase& c, const fs::path& mp4) {
         EXPECT_EQ(packets[i].size, c.samples[i].bytes.size());
         EXPECT_EQ(packets[i].adler32, fixtures::Adler32(c.samples[i].bytes));
         EXPECT_EQ(packets[i].key, c.samples[i].sync);
-        EXPECT_EQ(packets[i].duration, c.samples[i].duration);
+        if (c.samples[i].duration) {
+            EXPECT_EQ(packets[i].duration, *c.samples[i].duration);
+        }
         if (c.samples[i].pts) {
             EXPECT_EQ(packets[i].pts, *c.samples[i].pts);
         }
@@ -302,7 +307,9 @@ void ExpectSamples(const StreamCase& c, const fs::path& mp4) {
         SCOPED_TRACE("GStreamer, sample " + std::to_string(i));
         EXPECT_EQ(demuxed[i].bytes, c.samples[i].bytes);
         EXPECT_EQ(demuxed[i].key, c.samples[i].sync);
-        EXPECT_EQ(demuxed[i].durationNs, fixtures::ToNanoseconds(c.samples[i].duration, 90000));
+        if (c.samples[i].duration) {
+            EXPECT_EQ(demuxed[i].durationNs, fixtures::ToNanoseconds(*c.samples[i].duration, 90000));
+        }
         shown.emplace_back(demuxed[i].ptsNs - start, demuxed[i].durationNs);
     }
     std::sort(shown.begin(), shown.end());
@@ -369,6 +376,19 @@ INSTANTIATE_TEST_SUITE_P(Streams, H264StructuresOutput,
                                            "IntraRefreshWithoutIdr", "OpenGopWithoutIdr", "SeparateColourPlanes",
                                            "MemoryResetInAFirstField", "LongSliceHeaders"),
                          [](const auto& info) { return std::string(info.param); });
+
+TEST(H264Salvage, VideoResumesAfterAGapAtTheNextRecoveryPoint) {
+    // Five pictures a block; the fourth block is lost, and the next recovery point is picture 25.
+    StreamCase c = RealStream("SalvagedIntraRefresh", "intra-refresh.h264", 25, 75);
+    const std::vector<ExpectedSample> all = c.samples;
+    c.samples.assign(all.begin(), all.begin() + 15);
+    c.samples.back().duration.reset();  // it lasts until video resumes, by the rules of salvage
+    c.samples.insert(c.samples.end(), all.begin() + 25, all.end());
+    const Output output = Convert(c, {.salvage = true}, 3);
+    ASSERT_EQ(output.converted.report.outcome, JOB_OUTCOME_FINISHED) << output.converted.report.failure;
+    EXPECT_EQ(output.converted.report.salvage.blocksLost, 1u);
+    ExpectSamples(c, output.converted.mp4);
+}
 
 std::uint32_t Be32At(const Bytes& bytes, std::size_t at) {
     return std::uint32_t(bytes.at(at)) << 24 | std::uint32_t(bytes.at(at + 1)) << 16 | std::uint32_t(bytes.at(at + 2)) << 8 |
