@@ -60,7 +60,7 @@ std::optional<DecoderConfig> ReadDecoderConfig(std::span<const std::uint8_t> rec
         return std::nullopt;
     }
     const auto sps = ParseSequenceParameterSet(config.sps[0].data(), config.sps[0].size());
-    if (!sps || config.sps[0].size() < 4) {
+    if (!sps) {
         error = "the SPS of the decoder configuration record cannot be read";
         return std::nullopt;
     }
