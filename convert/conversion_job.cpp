@@ -145,8 +145,7 @@ bool ConversionJob::AddVideoTrack(std::uint32_t t) {
         DescribeVideo(std::span(track.config, track.configLength), track.width, track.height, why);
     if (!description || frameDuration == 0) {
         Diagnose("add video track failed.\n");
-        if (!description) return Fail("video track " + std::to_string(t) + " has an unusable description: " + why);
-        return Fail("video track " + std::to_string(t) + " has an unusable description");
+        return Fail("video track " + std::to_string(t) + " has an unusable description" + (description ? "" : ": " + why));
     }
     if (!description->note.empty()) report_.notes.push_back("video track " + std::to_string(t) + ": " + description->note);
     const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(description->avcC), description->width, description->height);

@@ -57,7 +57,8 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             return false;
         }
         std::span<const std::uint8_t> nal;
-        if (length > 0 && !ReadNalUnit(payload.offset + position + NAL_LENGTH_SIZE, length, input, nal)) {
+        if (length > 0 &&
+            !ReadNalUnit(payload.offset + position + NAL_LENGTH_SIZE, length, NalType(head[NAL_LENGTH_SIZE]), input, nal)) {
             error = "cannot read the recording";
             return false;
         }
@@ -76,11 +77,9 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
     return true;
 }
 
-bool VideoTrackCopier::ReadNalUnit(std::uint64_t offset, std::uint32_t length, InputWindow& input,
+bool VideoTrackCopier::ReadNalUnit(std::uint64_t offset, std::uint32_t length, std::uint8_t type, InputWindow& input,
                                    std::span<const std::uint8_t>& nal) const {
-    std::span<const std::uint8_t> head;
-    if (!input.Peek(offset, 1, head) || head.empty()) return false;
-    std::size_t count = BytesToRead(NalType(head[0]), length);
+    std::size_t count = BytesToRead(type, length);
     for (;;) {
         if (!input.Peek(offset, count, nal)) return false;
         if (count == length || nal.size() < count || !sampler_.WantsMore(nal.data(), nal.size())) return true;

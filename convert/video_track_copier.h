@@ -57,7 +57,7 @@ private:
         bool sync;
     };
     // The NAL unit's bytes that the sampler reads: of a slice, as many as its header takes.
-    bool ReadNalUnit(std::uint64_t offset, std::uint32_t length, InputWindow& input,
+    bool ReadNalUnit(std::uint64_t offset, std::uint32_t length, std::uint8_t type, InputWindow& input,
                      std::span<const std::uint8_t>& nal) const;
     bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error);
     bool WriteLast(SampleQueue& queue, std::string& error);
