@@ -318,7 +318,7 @@ void ExpectSamples(const StreamCase& c, const fs::path& mp4) {
 
 // ffmpeg decodes the same pictures from the MP4 as from the raw stream (it
 // leaves out those before a recovery point completes); GStreamer shows every
-// picture, one frame apart.
+// picture, one frame apart, ffmpeg's among them.
 void ExpectPictures(const StreamCase& c, const fs::path& mp4) {
     SCOPED_TRACE(c.name);
     const fs::path raw = mp4.parent_path() / "raw.h264";
@@ -333,6 +333,12 @@ void ExpectPictures(const StreamCase& c, const fs::path& mp4) {
             EXPECT_GT(fromMp4[i].pts, fromMp4[i - 1].pts) << "picture " << i;
         }
     }
+    // GStreamer shows the pictures that ffmpeg leaves out too: ffmpeg's are its last ones.
+    const auto fromGStreamer = fixtures::DecodeVideoWithGStreamer(mp4);
+    ASSERT_GE(fromGStreamer.size(), fromRaw.size());
+    const std::size_t skipped = fromGStreamer.size() - fromRaw.size();
+    for (std::size_t i = 0; i < fromRaw.size(); ++i)
+        EXPECT_EQ(fromGStreamer[skipped + i], fromRaw[i].md5) << "GStreamer, picture " << skipped + i;
     EXPECT_EQ(fixtures::GStreamerPlayProblems(mp4), "");
     const auto playback = fixtures::PlayVideoWithGStreamer(mp4);
     EXPECT_EQ(playback.framesNs.size(), c.samples.size());
