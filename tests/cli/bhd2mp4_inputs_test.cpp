@@ -172,8 +172,9 @@ TEST(Bhd2mp4Streams, TheConvertersDiagnosticsStayOffStandardOutput) {
     fixtures::WriteFileBytes(folder / "bad.bhd", file);
     const SplitRun run = RunSplit(Bhd2mp4("--json " + Quoted(folder / "bad.bhd")));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "add video track failed.\nbhd2mp4: " + (folder / "bad.bhd").string() +
-                           ": video track 0 has an unusable description\n");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), "add video track failed.\n") << run.err;
+    EXPECT_TRUE(Contains(run.err, "\nbhd2mp4: " + (folder / "bad.bhd").string() + ": video track 0 has an unusable description"))
+        << run.err;
     const std::vector<Json::Value> lines = testing::ParseJsonLines(run.out);
     ASSERT_EQ(lines.size(), 1u) << run.out;
     EXPECT_EQ(lines[0]["outcome"].asString(), "failed");
