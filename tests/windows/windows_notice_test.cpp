@@ -221,9 +221,3 @@ TEST(WindowsNotice, FillsWhatTheLinuxBuildFills) {
 
 }  // namespace
 }  // namespace quillon
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new quillon::test::WinePrefix);
-    return RUN_ALL_TESTS();
-}
