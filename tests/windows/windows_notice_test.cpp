@@ -118,6 +118,12 @@ TEST(WindowsDownload, FollowsWebRedirectsToTheFinalBody) {
     EXPECT_EQ(server->Targets(), (std::vector<std::string>{"/start", "/middle", "/final"}));
 }
 
+TEST(WindowsDownload, RedirectLoopEndsAtTheLimit) {
+    LoopbackHttpServer server([](const std::string&) { return HttpReply(302, "", "Location: /again\r\n"); });
+    EXPECT_EQ(OnWindows(server.Url("/again")).result, DOWNLOAD_ERR_STATUS);
+    EXPECT_EQ(server.Targets().size(), std::size_t(HttpDownloadOptions{}.maxRedirects) + 1);
+}
+
 TEST(WindowsDownload, SendsAGetThatNoCacheAnswers) {
     LoopbackHttpServer server([](const std::string&) { return HttpReply(200, "x"); });
     // Twice: the second must reach the server too, not the local cache.
