@@ -1,5 +1,6 @@
 // The system's own dialogs through Win32Dialogs under Wine on a virtual
-// display, answered by key presses as a person would answer them.
+// display, answered by key presses as a person would answer them, in a folder
+// whose name holds Chinese characters and a space.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,7 +62,9 @@ protected:
     std::string Answer(const std::string& arguments, const std::string& title, const std::vector<Keys>& keys) {
         const fs::path output = folder_ / "answer";
         // Bounded: a dialog nobody answered must not hold the run.
-        FILE* probe = popen(("timeout 60 wine " + ShellQuote(DIALOG_PROBE_EXE.string()) + " " + arguments + " >" +
+        // Started in the folder of recordings, where the open dialog begins: xdotool cannot be
+        // relied on to type Chinese characters into Wine, the dialog gets them from there.
+        FILE* probe = popen(("cd " + ShellQuote((folder_ / "录像 2026").string()) + " && timeout 60 wine " + ShellQuote(DIALOG_PROBE_EXE.string()) + " " + arguments + " >" +
                              ShellQuote(output.string()) + " 2>&1; echo $?")
                                 .c_str(),
                             "r");
@@ -116,10 +119,8 @@ TEST_F(WindowsDialogs, OpenDialogAnswersAsTheWindowProgramReadsIt) {
         std::string printed;
     };
     const Case cases[] = {
-        {"one file typed by its path", {{true, InWindows("a.bhd")}, {false, "Return"}},
-         offset + " " + InWindows("a.bhd") + "|"},
-        {"two files chosen in their folder",
-         {{true, folder}, {false, "Return"}, {true, "\"a.bhd\" \"b c.bhd\""}, {false, "Return"}},
+        {"one file", {{true, "a.bhd"}, {false, "Return"}}, offset + " " + InWindows("a.bhd") + "|"},
+        {"two files", {{true, "\"a.bhd\" \"b c.bhd\""}, {false, "Return"}},
          offset + " " + folder + "|a.bhd|b c.bhd||"},
         {"cancelled", {{false, "Escape"}}, "none"},
     };
