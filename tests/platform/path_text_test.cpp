@@ -1,3 +1,4 @@
+// Paths as byte strings, as the POSIX systems name files.
 #include "platform/path_text.h"
 
 #include <gtest/gtest.h>
