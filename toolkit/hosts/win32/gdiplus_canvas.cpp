@@ -137,7 +137,8 @@ std::unique_ptr<GdiplusPicture> DecodeGdiplusPicture(std::span<const std::uint8_
 
 GdiplusCanvas::GdiplusCanvas(Gdiplus::Graphics& graphics, float scale) : m_graphics(graphics) {
     m_graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    m_graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+    m_graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    m_graphics.SetTextContrast(0);
     m_graphics.SetSmoothingMode(Gdiplus::SmoothingModeNone);
     if (scale != 1.0f) m_graphics.ScaleTransform(scale, scale);
 }
@@ -168,20 +169,36 @@ void GdiplusCanvas::FillGradient(const UiRect& rect, std::uint32_t top, std::uin
 
 void GdiplusCanvas::DrawBorder(const UiRect& rect, std::uint32_t argb, int size, UiSize round) {
     if (size <= 0 || rect.IsEmpty()) return;
-    // Lines fall inside the control, as with a system pen of that width.
-    const float half = static_cast<float>(size) / 2;
-    const Gdiplus::RectF inner(static_cast<float>(rect.left) + half, static_cast<float>(rect.top) + half,
-                               static_cast<float>(rect.Width()) - 2 * half, static_cast<float>(rect.Height()) - 2 * half);
-    const Gdiplus::Pen pen(ArgbColor(argb), static_cast<float>(size));
+    const Gdiplus::SolidBrush brush(ArgbColor(argb));
+    const std::int32_t band = std::min({size, rect.Width(), rect.Height()});
     if (round.cx > 0 || round.cy > 0) {
-        const Gdiplus::SmoothingMode before = m_graphics.GetSmoothingMode();
+        // The ring a pen of that width covers when it runs along the rounded rectangle
+        // half its width inside the control: filled, so every GDI+ draws the same pixels.
+        Gdiplus::GraphicsPath ring(Gdiplus::FillModeAlternate);
+        const float outer = static_cast<float>(band);
+        AddRoundRect(ring,
+                     Gdiplus::RectF(static_cast<float>(rect.left), static_cast<float>(rect.top),
+                                    static_cast<float>(rect.Width()), static_cast<float>(rect.Height())),
+                     {round.cx + band, round.cy + band});
+        if (rect.Width() > 2 * band && rect.Height() > 2 * band) {
+            AddRoundRect(ring,
+                         Gdiplus::RectF(static_cast<float>(rect.left) + outer, static_cast<float>(rect.top) + outer,
+                                        static_cast<float>(rect.Width()) - 2 * outer,
+                                        static_cast<float>(rect.Height()) - 2 * outer),
+                         {std::max(0, round.cx - band), std::max(0, round.cy - band)});
+        }
         m_graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        Gdiplus::GraphicsPath path;
-        AddRoundRect(path, inner, round);
-        m_graphics.DrawPath(&pen, &path);
-        m_graphics.SetSmoothingMode(before);
-    } else {
-        m_graphics.DrawRectangle(&pen, inner);
+        m_graphics.FillPath(&brush, &ring);
+        m_graphics.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+        return;
+    }
+    // Four bands of whole pixels, which is what the pen covers.
+    m_graphics.FillRectangle(&brush, rect.left, rect.top, rect.Width(), band);
+    if (rect.Height() > band) m_graphics.FillRectangle(&brush, rect.left, rect.bottom - band, rect.Width(), band);
+    const std::int32_t side = rect.Height() - 2 * band;
+    if (side > 0) {
+        m_graphics.FillRectangle(&brush, rect.left, rect.top + band, band, side);
+        if (rect.Width() > band) m_graphics.FillRectangle(&brush, rect.right - band, rect.top + band, band, side);
     }
 }
 
