@@ -36,6 +36,17 @@ std::vector<std::string> LinuxMembers() {
     return names;
 }
 
+// The sizes in an .ico file's directory, as " 16 24 ...": a width byte of 0 stands for 256.
+std::string IconSizes(const fs::path& icon) {
+    std::ifstream in(icon, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string sizes;
+    const std::size_t count = bytes.size() >= 6 ? bytes[4] | bytes[5] << 8 : 0;
+    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i)
+        sizes += " " + std::to_string(bytes[6 + 16 * i] ? bytes[6 + 16 * i] : 256);
+    return sizes;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -64,7 +75,7 @@ TEST(WindowsResources, HoldTheSkinTheIconAndTheManifest) {
     for (const std::string& name : LinuxMembers()) expected.push_back("member " + name);
     ASSERT_EQ(expected.size(), 12u);
     expected.push_back("layout Window");
-    expected.push_back("icon group 16 22 24 32 48 64 128 256");
+    expected.push_back("icon group" + IconSizes(QUILLON_WINDOWS_ICON));
     expected.push_back("icon loaded 48x48");
     const std::vector<std::string> lines = Lines(printed);
     ASSERT_EQ(lines.size(), expected.size() + 1) << printed;

@@ -323,3 +323,9 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
 
 }  // namespace
 }  // namespace quillon
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new quillon::test::WinePrefix);
+    return RUN_ALL_TESTS();
+}

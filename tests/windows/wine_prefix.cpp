@@ -24,6 +24,17 @@ std::string WindowsName(const fs::path& path) {
     return name;
 }
 
+fs::path LinuxPathOnDriveC(const std::string& windowsName) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (!prefix || windowsName.size() < 3 || (windowsName[0] != 'C' && windowsName[0] != 'c') ||
+        windowsName.compare(1, 2, ":\\") != 0)
+        throw std::runtime_error("not a name on drive C: of the prefix: " + windowsName);
+    std::string relative = windowsName.substr(3);
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    return fs::path(prefix) / "drive_c" / relative;
+}
+
 std::string RunOnWine(const fs::path& program, const std::string& arguments, int* status) {
     const fs::path folder = MakeFolder("quillon-wine-output");
     const fs::path output = folder / "output";
@@ -36,6 +47,8 @@ std::string RunOnWine(const fs::path& program, const std::string& arguments, int
     fs::remove_all(folder, ignored);
     return text;
 }
+
+void WaitForPrograms() { fixtures::RunCommand("wineserver --wait >/dev/null 2>&1"); }
 
 void WinePrefix::SetUp() {
     folder_ = MakeFolder("quillon-wine");
@@ -61,9 +74,8 @@ void WinePrefix::SetUp() {
             &status);
         ASSERT_EQ(status, 0) << link;
     }
-    // Kept running between programs, the server spares each a few seconds of start-up;
-    // it still ends by itself a while after the last one, should this run not end it.
-    fixtures::RunCommand("wineserver --persistent=60 >/dev/null 2>&1");
+    // Even kept, it ends by itself a while after the last program, should this run not end it.
+    if (keepServer_) fixtures::RunCommand("wineserver --persistent=60 >/dev/null 2>&1");
 }
 
 void WinePrefix::TearDown() {
