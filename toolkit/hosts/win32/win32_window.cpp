@@ -60,7 +60,8 @@ bool IsToolkitKey(WPARAM key) {
     }
 }
 
-bool KeyDown(int key) { return GetKeyState(key) < 0; }
+// The system's state of the key, not the toolkit's of the same name.
+bool KeyDown(int key) { return ::GetKeyState(key) < 0; }
 
 struct DeleteDc {
     void operator()(HDC dc) const { DeleteDC(dc); }
