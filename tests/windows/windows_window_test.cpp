@@ -226,6 +226,26 @@ protected:
         return QImage(name).convertToFormat(QImage::Format_RGB32);
     }
 
+    // Keys go to the window under the pointer on a server without a window manager.
+    void Keys(const QString& window, const QStringList& keys) {
+        const Geometry at = GeometryOf(window);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + WINDOW_WIDTH / 2),
+                                           QString::number(at.y + WINDOW_HEIGHT / 2)});
+        Output(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                      QStringLiteral("50")} + keys);
+    }
+
+    // Waits for the program to show that many windows; false when it does not within the time.
+    bool WaitForWindows(const QString& windowClass, qsizetype count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            if (Windows(windowClass).size() == count) return true;
+            QThread::msleep(300);
+        }
+        return false;
+    }
+
     void Click(const QString& window, int x, int y) {
         const Geometry at = GeometryOf(window);
         Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + x),
@@ -333,6 +353,54 @@ TEST_F(WindowOnWine, ListsNamedFilesAndConvertsThemIntoTheFilesLinuxWrites) {
         EXPECT_TRUE(fixtures::ReadFileBytes(root_ / "windows" / "录像 2026" / output) == expected)
             << output << " differs from the Linux window's";
     }
+}
+
+constexpr QPoint ABOUT_BUTTON{893, 18};
+
+TEST_F(WindowOnWine, KeysOpenTheFileDialogAndTheAboutWindowClosesWithEscape) {
+    const QString exe = QStringLiteral("quillon.exe");
+    const fs::path typed = root_ / "typed.bhd";  // typed by key presses: plain letters
+    fixtures::WriteRecordingFile(typed, 1);
+    StartWindows();
+    const QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+
+    // The about window over the main one, and Escape closes it.
+    Click(window, ABOUT_BUTTON.x(), ABOUT_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "no about window";
+    QString about;
+    for (const QString& shown : Windows(exe)) {
+        if (shown != window) about = shown;
+    }
+    ASSERT_FALSE(about.isEmpty());
+    const Geometry aboutGeometry = GeometryOf(about);
+    EXPECT_EQ(aboutGeometry.width, 800);
+    EXPECT_EQ(aboutGeometry.height, 600);
+    Screenshot(about, QStringLiteral("quillon-about-wine.png"));
+    Keys(about, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the about window open";
+
+    // Ctrl+O is 添加BHD: the system's open dialog; a name typed into it is listed.
+    Click(window, 500, 400);
+    Keys(window, {QStringLiteral("ctrl+o")});
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "Ctrl+O opened no dialog";
+    QThread::msleep(1000);
+    Output(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                       QString::fromStdString(test::WindowsName(typed))});
+    Output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(WaitForWindows(exe, 1)) << "the dialog stayed open";
+    QThread::msleep(1500);  // the list repaints where the dialog was
+    const QImage listed = Screenshot(window, QStringLiteral("quillon-typed-wine.png"));
+    EXPECT_GE(Ink(listed, STATE_CELLS[0]).size(), 20u) << "the typed file is not listed";
+    EXPECT_TRUE(Ink(listed, STATE_CELLS[1]).empty()) << "more rows than files";
+
+    // Delete takes the focused row off the list.
+    Click(window, 300, STATE_CELLS[0].center().y());
+    Keys(window, {QStringLiteral("Delete")});
+    QThread::msleep(1000);
+    EXPECT_TRUE(Ink(Screenshot(window, QStringLiteral("quillon-deleted-wine.png")), STATE_CELLS[0]).empty())
+        << "Delete left the row";
+    EXPECT_EQ(windows_.state(), QProcess::Running);
 }
 
 }  // namespace
