@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <span>
 
 #include "tests/fixtures/elementary_streams.h"
 #include "tests/fixtures/media_probe.h"
@@ -52,9 +53,15 @@ int ChannelDistance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-bool InAnyBox(QPoint point) {
-    return std::any_of(std::begin(MAIN_WINDOW_TEXTS), std::end(MAIN_WINDOW_TEXTS),
-                       [&](const TextBox& text) { return text.box.contains(point); });
+const TextBox ABOUT_WINDOW_TEXTS[] = {
+    {"the title", {6, 6, 120, 31}},        {"the first line", {0, 41, 544, 25}},
+    {"the second line", {0, 66, 436, 24}}, {"the third line", {0, 90, 518, 24}},
+    {"the fourth line", {0, 114, 305, 23}}, {"the offline line", {0, 143, 186, 20}},
+    {"支持我们", {162, 569, 77, 24}},      {"关闭返回", {561, 569, 77, 24}},
+};
+
+bool InAnyBox(std::span<const TextBox> texts, QPoint point) {
+    return std::any_of(texts.begin(), texts.end(), [&](const TextBox& text) { return text.box.contains(point); });
 }
 
 // The pixels of text in a box: those far from the most common colour of its edge, where no text reaches.
@@ -110,6 +117,21 @@ void ExpectSameText(const QImage& windows, const QImage& linux, const QRect& box
     // Thin strokes lie inside Linux's, which lie within a pixel of them.
     EXPECT_GE(Covered(drawn, expected, 0), SAME_TEXT) << what << ": ink where Linux has none";
     EXPECT_GE(Covered(expected, drawn, 1), 0.75) << what << ": Linux's glyphs missing on Windows";
+}
+
+// Outside the texts every pixel as on Linux, but for a few where rounded corners blend; the texts alike.
+void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const TextBox> texts) {
+    ASSERT_EQ(windows.size(), linux.size());
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < linux.height(); ++y) {
+        for (int x = 0; x < linux.width(); ++x) {
+            if (InAnyBox(texts, {x, y}) || ChannelDistance(windows.pixel(x, y), linux.pixel(x, y)) <= 24) continue;
+            if (differing++ == 0) first = {x, y};
+        }
+    }
+    EXPECT_LE(differing, 400) << "first at " << first.x() << "," << first.y();
+    for (const TextBox& text : texts) ExpectSameText(windows, linux, text.box, text.what);
 }
 
 struct Geometry {
@@ -282,17 +304,7 @@ TEST_F(WindowOnWine, ShowsTheLinuxWindowCentredAtTheSkinsSize) {
     const QImage windows = Screenshot(window, QStringLiteral("quillon-window-wine.png"));
     ASSERT_EQ(windows.size(), linux.size());
 
-    // Outside the texts every pixel as on Linux, but for a few where rounded corners blend.
-    int differing = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < WINDOW_HEIGHT; ++y) {
-        for (int x = 0; x < WINDOW_WIDTH; ++x) {
-            if (InAnyBox({x, y}) || ChannelDistance(windows.pixel(x, y), linux.pixel(x, y)) <= 24) continue;
-            if (differing++ == 0) first = {x, y};
-        }
-    }
-    EXPECT_LE(differing, 400) << "first at " << first.x() << "," << first.y();
-    for (const TextBox& text : MAIN_WINDOW_TEXTS) ExpectSameText(windows, linux, text.box, text.what);
+    ExpectSameLook(windows, linux, MAIN_WINDOW_TEXTS);
 }
 
 // The state cells of the job list's first rows, and the one below them.
@@ -357,15 +369,28 @@ TEST_F(WindowOnWine, ListsNamedFilesAndConvertsThemIntoTheFilesLinuxWrites) {
 
 constexpr QPoint ABOUT_BUTTON{893, 18};
 
-TEST_F(WindowOnWine, KeysOpenTheFileDialogAndTheAboutWindowClosesWithEscape) {
+TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
     const QString exe = QStringLiteral("quillon.exe");
     const fs::path typed = root_ / "typed.bhd";  // typed by key presses: plain letters
     fixtures::WriteRecordingFile(typed, 1);
+    // The Linux about window, to hold Windows' to.
+    StartLinux();
+    const QString linuxWindow = WaitForMainWindow(QStringLiteral("quillon"));
+    ASSERT_FALSE(linuxWindow.isEmpty());
+    Click(linuxWindow, ABOUT_BUTTON.x(), ABOUT_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(QStringLiteral("quillon"), 2)) << "no Linux about window";
+    QThread::msleep(1000);
+    QImage linuxAbout;
+    for (const QString& shown : Windows(QStringLiteral("quillon"))) {
+        if (shown != linuxWindow) linuxAbout = Screenshot(shown, QStringLiteral("quillon-about-linux.png"));
+    }
+    Stop(linux_);
+
     StartWindows();
     const QString window = WaitForMainWindow(exe);
     ASSERT_FALSE(window.isEmpty());
 
-    // The about window over the main one, and Escape closes it.
+    // The about window over the main one, as on Linux, and Escape closes it.
     Click(window, ABOUT_BUTTON.x(), ABOUT_BUTTON.y());
     ASSERT_TRUE(WaitForWindows(exe, 2)) << "no about window";
     QString about;
@@ -376,7 +401,8 @@ TEST_F(WindowOnWine, KeysOpenTheFileDialogAndTheAboutWindowClosesWithEscape) {
     const Geometry aboutGeometry = GeometryOf(about);
     EXPECT_EQ(aboutGeometry.width, 800);
     EXPECT_EQ(aboutGeometry.height, 600);
-    Screenshot(about, QStringLiteral("quillon-about-wine.png"));
+    QThread::msleep(1000);
+    ExpectSameLook(Screenshot(about, QStringLiteral("quillon-about-wine.png")), linuxAbout, ABOUT_WINDOW_TEXTS);
     Keys(about, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the about window open";
 
