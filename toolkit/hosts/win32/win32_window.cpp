@@ -194,7 +194,7 @@ void Win32NativeWindow::Paint() {
                                                paint.rcPaint.right - paint.rcPaint.left,
                                                paint.rcPaint.bottom - paint.rcPaint.top));
                 GdiplusCanvas canvas(graphics, Scale());
-                PaintRequest request{canvas, ToToolkit(paint.rcPaint)};
+                PaintRequest request{canvas, Covering(paint.rcPaint)};
                 m_window.Deliver(WM_PAINT, 0, reinterpret_cast<LPARAM>(&request));
             }
             BitBlt(target, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
@@ -287,13 +287,20 @@ std::int32_t Win32NativeWindow::ToToolkit(std::int32_t value) const {
     return static_cast<std::int32_t>(std::floor(static_cast<float>(value) / Scale()));
 }
 
-UiRect Win32NativeWindow::ToToolkit(const RECT& rect) const {
-    // Whole toolkit pixels that cover the device rectangle.
+UiRect Win32NativeWindow::Covering(const RECT& rect) const {
     const float scale = Scale();
     return {static_cast<std::int32_t>(std::floor(static_cast<float>(rect.left) / scale)),
             static_cast<std::int32_t>(std::floor(static_cast<float>(rect.top) / scale)),
             static_cast<std::int32_t>(std::ceil(static_cast<float>(rect.right) / scale)),
             static_cast<std::int32_t>(std::ceil(static_cast<float>(rect.bottom) / scale))};
+}
+
+UiRect Win32NativeWindow::Inside(const RECT& rect) const {
+    const float scale = Scale();
+    return {static_cast<std::int32_t>(std::ceil(static_cast<float>(rect.left) / scale)),
+            static_cast<std::int32_t>(std::ceil(static_cast<float>(rect.top) / scale)),
+            static_cast<std::int32_t>(std::floor(static_cast<float>(rect.right) / scale)),
+            static_cast<std::int32_t>(std::floor(static_cast<float>(rect.bottom) / scale))};
 }
 
 LPARAM Win32NativeWindow::ToToolkitPoint(LPARAM lParam) const {
@@ -406,14 +413,14 @@ MonitorInfo Win32NativeWindow::Monitor() const {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     if (!GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTOPRIMARY), &info)) return {};
-    return {ToToolkit(info.rcMonitor), ToToolkit(info.rcWork)};
+    return {Inside(info.rcMonitor), Inside(info.rcWork)};
 }
 
 UiRect Win32NativeWindow::WorkArea() const {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     if (!GetMonitorInfoW(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTONEAREST), &info)) return {};
-    return ToToolkit(info.rcWork);
+    return Inside(info.rcWork);
 }
 
 void Win32NativeWindow::Show(ShowCommand command) {

@@ -70,7 +70,10 @@ private:
     float Scale() const;
     std::int32_t ToDevice(std::int32_t value) const;
     std::int32_t ToToolkit(std::int32_t value) const;
-    UiRect ToToolkit(const RECT& rect) const;
+    // Whole toolkit pixels that cover the device rectangle (what to paint)...
+    UiRect Covering(const RECT& rect) const;
+    // ...or that lie inside it (where a window fits).
+    UiRect Inside(const RECT& rect) const;
     LPARAM ToToolkitPoint(LPARAM lParam) const;
 
     CWindowWnd& m_window;
