@@ -140,11 +140,14 @@ struct Geometry {
 
 class WindowOnWine : public testing::Test {
 protected:
+    virtual QSize ScreenSize() const { return {SCREEN_WIDTH, SCREEN_HEIGHT}; }
+
     void SetUp() override {
         // -displayfd 1: the server picks a free display and writes its number to our pipe.
         server_.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("%1x%2x24").arg(SCREEN_WIDTH).arg(SCREEN_HEIGHT), QStringLiteral("-nolisten"),
+                       QStringLiteral("%1x%2x24").arg(ScreenSize().width()).arg(ScreenSize().height()),
+                       QStringLiteral("-nolisten"),
                        QStringLiteral("tcp")});
         QByteArray display;
         if (server_.waitForStarted(10000)) {
@@ -220,14 +223,14 @@ protected:
         return {field("X"), field("Y"), field("WIDTH"), field("HEIGHT")};
     }
 
-    // The window of that class at the skin's size, once it is shown and painted.
-    QString WaitForMainWindow(const QString& windowClass) {
+    // The window of that class at the skin's size (times scale), once it is shown and painted.
+    QString WaitForMainWindow(const QString& windowClass, int scale = 1) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 90000) {
             for (const QString& window : Windows(windowClass)) {
                 const Geometry geometry = GeometryOf(window);
-                if (geometry.width == WINDOW_WIDTH && geometry.height == WINDOW_HEIGHT) {
+                if (geometry.width == WINDOW_WIDTH * scale && geometry.height == WINDOW_HEIGHT * scale) {
                     QThread::msleep(1500);  // the first paint
                     return window;
                 }
@@ -427,6 +430,51 @@ TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
     EXPECT_TRUE(Ink(Screenshot(window, QStringLiteral("quillon-deleted-wine.png")), STATE_CELLS[0]).empty())
         << "Delete left the row";
     EXPECT_EQ(windows_.state(), QProcess::Running);
+}
+
+// Windows at twice the pixels per inch, on a screen where the window fits at twice its size.
+class WindowOnWineAt192Dpi : public WindowOnWine {
+protected:
+    QSize ScreenSize() const override { return {2400, 1600}; }
+
+    static void SetPixelsPerInch(int dpi) {
+        QProcess::execute(QStringLiteral("wine"),
+                          {QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKCU\\Control Panel\\Desktop"),
+                           QStringLiteral("/v"), QStringLiteral("LogPixels"), QStringLiteral("/t"),
+                           QStringLiteral("REG_DWORD"), QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")});
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    }
+    void SetUp() override {
+        WindowOnWine::SetUp();
+        SetPixelsPerInch(192);
+    }
+    void TearDown() override {
+        WindowOnWine::TearDown();
+        SetPixelsPerInch(96);
+    }
+};
+
+TEST_F(WindowOnWineAt192Dpi, ScalesTheWholeWindowByTwo) {
+    const QImage linux = LinuxLook({}, QStringLiteral("quillon-window-linux-1x.png"));
+    ASSERT_EQ(linux.size(), QSize(WINDOW_WIDTH, WINDOW_HEIGHT));
+    StartWindows();
+    const QString window = WaitForMainWindow(QStringLiteral("quillon.exe"), 2);
+    ASSERT_FALSE(window.isEmpty()) << "no 2000 x 1400 window of quillon.exe";
+    const QImage scaled = Screenshot(window, QStringLiteral("quillon-window-wine-2x.png"));
+    // Two by two device pixels are one of the skin's: the same colours, blended at the edges.
+    const QImage halved = scaled.scaled(linux.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int differing = 0;
+    for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+        for (int x = 0; x < WINDOW_WIDTH; ++x) {
+            if (!InAnyBox(MAIN_WINDOW_TEXTS, {x, y}) && ChannelDistance(halved.pixel(x, y), linux.pixel(x, y)) > 32) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_LE(differing, WINDOW_WIDTH * WINDOW_HEIGHT / 100);
+    for (const TextBox& text : MAIN_WINDOW_TEXTS) {
+        EXPECT_GE(Ink(halved, text.box).size(), 20u) << text.what << ": no text at twice the size";
+    }
 }
 
 }  // namespace
