@@ -432,6 +432,80 @@ TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
     EXPECT_EQ(windows_.state(), QProcess::Running);
 }
 
+constexpr QPoint PAUSE_BUTTON{498, 611};
+constexpr QPoint STOP_BUTTON{828, 611};
+// Large enough that a conversion runs for seconds under Wine.
+constexpr int LARGE_RECORDING_MIB = 120;
+
+// The fixture clip repeated into a recording of that size, named prefix.bhd.
+void WriteLargeRecording(const fs::path& prefix, int mebibytes) {
+    const fs::path streams = QUILLON_FIXTURE_STREAMS;
+    int status = -1;
+    const std::string output = fixtures::RunCommand(
+        fixtures::ShellQuote(QUILLON_MAKE_BENCH_RECORDING) + " " + fixtures::ShellQuote((streams / "video.h264").string()) +
+            " " + fixtures::ShellQuote((streams / "audio44k.aac").string()) + " " + std::to_string(mebibytes) + " " +
+            fixtures::ShellQuote(prefix.string()) + " 25 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+}
+
+std::uintmax_t SizeOr0(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : size;
+}
+
+TEST_F(WindowOnWine, PausedResumedAndStoppedConversionsLeavePlayableFiles) {
+    const fs::path input = root_ / "大 录像.bhd";
+    WriteLargeRecording(root_ / "大 录像", LARGE_RECORDING_MIB);
+    const fs::path output = root_ / "大 录像.bhd.mp4";
+    const fs::path staged = root_ / "大 录像.bhd.mp4.part";
+    const QString exe = QStringLiteral("quillon.exe");
+    const QString name = QString::fromStdString(test::WindowsName(input));
+
+    // Paused at once: the output stops growing; resumed: it is finished, and plays.
+    StartWindows({name});
+    QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    const Geometry at = GeometryOf(window);
+    const auto point = [&](QPoint p) { return QStringList{QString::number(at.x + p.x()), QString::number(at.y + p.y())}; };
+    Output(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove")} + point(START_BUTTON) +
+                                          QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove")} +
+                                          point(PAUSE_BUTTON) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(1500);
+    ASSERT_TRUE(fs::exists(staged)) << "the conversion did not start, or ended before the pause";
+    const std::uintmax_t pausedSize = SizeOr0(staged);
+    QThread::msleep(1500);
+    EXPECT_FALSE(fs::exists(output)) << "finished before the pause took hold";
+    EXPECT_EQ(SizeOr0(staged), pausedSize) << "the paused conversion went on";
+    Click(window, PAUSE_BUTTON.x(), PAUSE_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "no end box after resuming";
+    EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
+    const fixtures::MediaProbe whole = fixtures::ProbeMedia(output);
+    EXPECT_EQ(whole.streams.size(), 2u);
+    Stop(windows_);
+    QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+
+    // Stopped at once: what was converted is a playable file of its own.
+    fs::remove(output);
+    StartWindows({name});
+    window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    Output(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove")} + point(START_BUTTON) +
+                                          QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove")} +
+                                          point(STOP_BUTTON) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+    QElapsedTimer timer;
+    timer.start();
+    while (!fs::exists(output) && timer.elapsed() < 30000) QThread::msleep(200);
+    QThread::msleep(500);
+    ASSERT_TRUE(fs::exists(output)) << "stopping left no file";
+    EXPECT_FALSE(fs::exists(staged));
+    EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
+    const std::size_t kept = fixtures::ProbeMedia(output).packets.size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, whole.packets.size()) << "stopping did not stop";
+}
+
 // Windows at twice the pixels per inch, on a screen where the window fits at twice its size.
 class WindowOnWineAt192Dpi : public WindowOnWine {
 protected:
