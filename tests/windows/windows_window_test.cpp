@@ -506,6 +506,26 @@ TEST_F(WindowOnWine, PausedResumedAndStoppedConversionsLeavePlayableFiles) {
     EXPECT_LT(kept, whole.packets.size()) << "stopping did not stop";
 }
 
+TEST_F(WindowOnWine, QuittingWhileAJobRunsLeavesAPlayableFile) {
+    const fs::path input = root_ / "大 录像.bhd";
+    WriteLargeRecording(root_ / "大 录像", LARGE_RECORDING_MIB);
+    const fs::path output = root_ / "大 录像.bhd.mp4";
+    StartWindows({QString::fromStdString(test::WindowsName(input))});
+    const QString window = WaitForMainWindow(QStringLiteral("quillon.exe"));
+    ASSERT_FALSE(window.isEmpty());
+    Click(window, START_BUTTON.x(), START_BUTTON.y());
+    QThread::msleep(300);
+    // Alt+F4 is the system's close command, which ends the program at once.
+    Keys(window, {QStringLiteral("alt+F4")});
+    ASSERT_TRUE(windows_.waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(fs::exists(output)) << "no MP4 after quitting";
+    EXPECT_FALSE(fs::exists(root_ / "大 录像.bhd.mp4.part"));
+    // A whole conversion is a little larger than its recording.
+    EXPECT_LT(fs::file_size(output), fs::file_size(input)) << "the job had ended before the quit";
+    EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
+    EXPECT_FALSE(fixtures::ProbeMedia(output).packets.empty());
+}
+
 // Windows at twice the pixels per inch, on a screen where the window fits at twice its size.
 class WindowOnWineAt192Dpi : public WindowOnWine {
 protected:
