@@ -5,7 +5,6 @@
 // The screenshots stay beside the test for whoever wants to look.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>

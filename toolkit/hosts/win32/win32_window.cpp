@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/hosts/win32/gdiplus_canvas.h"
