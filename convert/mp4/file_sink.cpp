@@ -27,6 +27,13 @@ bool FileSink::Copy(const InputRange& range, std::string& error) {
     return true;
 }
 
+bool FileSink::SetSource(int source, std::string& error) {
+    if (source == source_) return true;
+    if (!Flush(error)) return false;
+    source_ = source;
+    return true;
+}
+
 bool FileSink::Flush(std::string& error) {
     if (pending_.size == 0) return true;
     const std::uint64_t target = position_ - pending_.size;

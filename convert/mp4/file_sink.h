@@ -23,6 +23,9 @@ public:
     bool Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::string& error);
     // Appends a range of the source file.
     bool Copy(const InputRange& range, std::string& error);
+    // The file that ranges are copied from next.
+    bool SetSource(int source, std::string& error);
+    int Source() const { return source_; }
     // Copies what is still pending.
     bool Flush(std::string& error);
 
