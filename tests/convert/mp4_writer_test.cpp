@@ -76,11 +76,11 @@ protected:
     }
     void SaveSource() { fixtures::WriteFileBytes(folder_ / "source", source_); }
 
-    void OpenFiles() {
+    void OpenFiles(mp4::WriterSettings settings = {}) {
         input_ = FileDescriptor(::open((folder_ / "source").c_str(), O_RDONLY));
         output_ = CreateNewFile(Output());
         ASSERT_TRUE(input_ && output_);
-        writer_.emplace(output_.Get(), input_.Get());
+        writer_.emplace(output_.Get(), input_.Get(), settings);
     }
 
     std::size_t AddVideo() {
@@ -223,7 +223,33 @@ TEST_F(Mp4WriterTest, SamplesKeepTheOrderOfTheirFirstBytesAndAreCopiedWhole) {
     EXPECT_EQ(audioPlaces[0].pos + 50, audioPlaces[1].pos);
 }
 
-TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) {
+// The top-level boxes in file order, as "type@offset" words, and where mdat's data starts.
+std::string TopLevelBoxes(const fs::path& mp4, std::uint64_t& mediaData) {
+    FileDescriptor file(::open(mp4.c_str(), O_RDONLY));
+    std::string boxes;
+    const std::uint64_t end = fs::file_size(mp4);
+    for (std::uint64_t at = 0; at + 8 <= end;) {
+        std::uint8_t header[16] = {};
+        if (ReadAt(file.Get(), at, header, sizeof header) < 8) break;
+        std::uint64_t size = std::uint64_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+        std::uint64_t headerSize = 8;
+        if (size == 1) {
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = size << 8 | header[i];
+            headerSize = 16;
+        }
+        const std::string type(reinterpret_cast<const char*>(header + 4), 4);
+        if (type == "mdat") mediaData = at + headerSize;
+        boxes += (boxes.empty() ? "" : " ") + type;
+        if (size < 8) break;
+        at += size;
+    }
+    return boxes;
+}
+
+class Mp4WriterPastFourGiB : public Mp4WriterTest, public ::testing::WithParamInterface<mp4::Layout> {};
+
+TEST_P(Mp4WriterPastFourGiB, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) {
     // A sparse source: 4 GiB of hole, then bytes. Holes stay holes in the output, so this is quick.
     folder_ = testing::MakeTempFolder("writer");
     constexpr std::uint64_t HOLE = 4ull << 30;
@@ -235,7 +261,7 @@ TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) 
         ASSERT_TRUE(file);
         ASSERT_TRUE(WriteAt(file.Get(), HOLE, source_.data(), source_.size()));
     }
-    OpenFiles();
+    OpenFiles({GetParam()});
     const std::size_t audio = AddAudio(), video = AddVideo();
     ASSERT_TRUE(writer_->Start(error_));
     constexpr std::uint64_t PIECE = 64ull << 20;
@@ -253,9 +279,15 @@ TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) 
     EXPECT_EQ(Occurrences(boxes, "type:'stco'"), 1u) << "audio starts near the front";
     EXPECT_EQ(Occurrences(boxes, "type:'co64'"), 1u) << "video starts past 4 GiB";
 
+    std::uint64_t mediaData = 0;
+    const std::string order = TopLevelBoxes(Output(), mediaData);
+    EXPECT_EQ(order, GetParam() == mp4::Layout::MOVIE_FIRST ? "ftyp moov mdat" : "ftyp mdat moov");
     const auto places = PacketPlaces(Output(), "v");
     ASSERT_EQ(places.size(), 1u);
-    EXPECT_EQ(places[0].pos, std::int64_t(32 + 16 + HOLE));
+    EXPECT_EQ(places[0].pos, std::int64_t(mediaData + HOLE));
+    if (GetParam() == mp4::Layout::MOVIE_LAST) {
+        EXPECT_EQ(mediaData, 32u + 16u);
+    }
     EXPECT_EQ(places[0].size, 1000);
     // Only the video is read back: the audio is 4 GiB of zeros.
     const fixtures::MediaProbe probe = fixtures::ProbeMedia(Output(), "0:v");
@@ -265,6 +297,9 @@ TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) 
                                    fixtures::ShellQuote(Output().string())),
               std::to_string(HOLE / PIECE) + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Mp4WriterPastFourGiB, ::testing::Values(mp4::Layout::MOVIE_LAST, mp4::Layout::MOVIE_FIRST),
+                         [](const auto& info) { return info.param == mp4::Layout::MOVIE_FIRST ? "MovieFirst" : "MovieLast"; });
 
 }  // namespace
 }  // namespace quillon
