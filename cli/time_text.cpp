@@ -1,6 +1,5 @@
 #include "cli/time_text.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace quillon {
@@ -50,12 +49,6 @@ std::optional<std::uint64_t> ParseTimeText(std::string_view text) {
     std::uint64_t scale = 1;
     for (std::size_t i = 0; i < fraction.size(); ++i) scale *= 10;
     return total * TICKS_PER_SECOND + (Number(fraction) * TICKS_PER_SECOND * 2 + scale) / (2 * scale);
-}
-
-std::string TimeText(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return text;
 }
 
 }  // namespace quillon

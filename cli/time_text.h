@@ -3,15 +3,11 @@
 // HH:MM:SS.mmm ("0:01:15.500").
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace quillon {
 
 // In 1/90000 s, rounded to the nearest tick; nothing when the text is not a time.
 std::optional<std::uint64_t> ParseTimeText(std::string_view text);
-
-// "75.500" for 75.5 s: seconds with three decimals.
-std::string TimeText(double seconds);
 
 }  // namespace quillon

@@ -113,7 +113,7 @@ std::vector<std::int64_t> MoviePlan::KeyframeTimes() const {
 }
 
 bool MoviePlan::CutVideo(std::size_t track, bool fromKeyframe, std::uint64_t& from, std::uint64_t to,
-                         std::vector<bool>& keep, std::string& error) {
+                         std::uint64_t& lead, std::vector<bool>& keep, std::string& error) {
     const std::uint32_t timescale = tracks_[track].timescale;
     std::vector<std::size_t> indices;
     const std::vector<Timed> times = TimesOf(track, &indices);
@@ -133,6 +133,11 @@ bool MoviePlan::CutVideo(std::size_t track, bool fromKeyframe, std::uint64_t& fr
             shown = i;
     }
     if (shown == SIZE_MAX) shown = earliest;
+    // Presentation starts where that picture does, so that every player shows it first.
+    if (times[shown].presentation <= start && !fromKeyframe) {
+        start = times[shown].presentation;
+        from = ScaleDown(std::uint64_t(start), MOVIE_TIMESCALE, timescale);
+    }
     std::size_t first = shown;
     while (first > 0 && !samples_[indices[first]].timing.sync) --first;
     if (fromKeyframe) {
@@ -148,22 +153,27 @@ bool MoviePlan::CutVideo(std::size_t track, bool fromKeyframe, std::uint64_t& fr
         return false;
     }
     for (std::size_t i = 0; i < times.size(); ++i) keep[indices[i]] = i >= first && i <= last;
+    lead = std::min(lead, ScaleDown(std::uint64_t(std::max<std::int64_t>(times[first].presentation, 0)), MOVIE_TIMESCALE, timescale));
     TrackPresentation& presentation = presentation_[track];
     presentation.start += start - times[first].decode;
     presentation.length = ScaleUp(std::uint64_t(std::min(end, videoEnd) - start), MOVIE_TIMESCALE, timescale);
     return true;
 }
 
-void MoviePlan::CutAudio(std::size_t track, std::uint64_t from, std::uint64_t to, std::vector<bool>& keep) {
+void MoviePlan::CutAudio(std::size_t track, std::uint64_t from, std::uint64_t to, std::uint64_t lead,
+                         std::vector<bool>& keep) {
     const std::uint32_t timescale = tracks_[track].timescale;
     std::vector<std::size_t> indices;
     const std::vector<Timed> times = TimesOf(track, &indices);
     const auto start = std::int64_t(ScaleDown(from, timescale, MOVIE_TIMESCALE));
     const auto end = std::int64_t(ScaleUp(to, timescale, MOVIE_TIMESCALE));
+    const auto leadStart = std::int64_t(ScaleDown(lead, timescale, MOVIE_TIMESCALE));
     const std::int64_t audioEnd = TrackEnd(track);
-    // The frame that holds the start, to the one that holds the end; the edit hides the rest of them.
+    // From the frame that holds the start of the video's hidden lead (players
+    // expect the tracks' media to begin together, and the decoder to be primed)
+    // to the one that holds the end; the edit hides what lies outside the window.
     std::size_t first = 0;
-    for (std::size_t i = 0; i < times.size() && times[i].decode <= start; ++i) first = i;
+    for (std::size_t i = 0; i < times.size() && times[i].decode <= leadStart; ++i) first = i;
     for (std::size_t i = 0; i < times.size(); ++i)
         keep[indices[i]] = start < audioEnd && i >= first && times[i].decode < end;
     TrackPresentation& presentation = presentation_[track];
@@ -172,7 +182,11 @@ void MoviePlan::CutAudio(std::size_t track, std::uint64_t from, std::uint64_t to
         return;
     }
     presentation.start = start - times[first].decode;
-    presentation.length = ScaleUp(std::uint64_t(std::min(end, audioEnd) - start), MOVIE_TIMESCALE, timescale);
+    // Audio is shown in whole frames up to the end: it ends with the video, or up to a frame after it.
+    std::int64_t shownEnd = start;
+    for (std::size_t i = first; i < times.size() && times[i].decode < end; ++i)
+        shownEnd = times[i].decode + samples_[indices[i]].timing.duration;
+    presentation.length = ScaleUp(std::uint64_t(std::min(shownEnd, audioEnd) - start), MOVIE_TIMESCALE, timescale);
 }
 
 bool MoviePlan::Cut(const PresentationWindow& window, std::string& error) {
@@ -189,11 +203,12 @@ bool MoviePlan::Cut(const PresentationWindow& window, std::string& error) {
     if (to > duration) return refuse("the cut ends after the end of the recording");
     if (to <= from) return refuse("the cut ends before it starts");
     std::vector<bool> keep(samples_.size(), true);
-    // Video first: a cut at a keyframe moves the start for every track.
+    // Video first: where its copy starts, and a cut at a keyframe, move the start for every track.
+    std::uint64_t lead = from;
     for (std::size_t t = 0; t < tracks_.size(); ++t)
-        if (tracks_[t].video && !CutVideo(t, window.fromKeyframe, from, to, keep, error)) return false;
+        if (tracks_[t].video && !CutVideo(t, window.fromKeyframe, from, to, lead, keep, error)) return false;
     for (std::size_t t = 0; t < tracks_.size(); ++t)
-        if (!tracks_[t].video) CutAudio(t, from, to, keep);
+        if (!tracks_[t].video) CutAudio(t, from, to, std::min(lead, from), keep);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < samples_.size(); ++i)
         if (keep[i]) samples_[kept++] = samples_[i];

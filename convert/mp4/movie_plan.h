@@ -56,8 +56,9 @@ public:
     void EndSegment();
     // Keeps what showing the window needs: from the IDR picture at or before its
     // start to the last picture that a picture shown before its end needs, and the
-    // audio frames that overlap it. False with `error` set when the window is
-    // outside the presentation or holds no picture.
+    // audio frames that overlap it. The window starts where the picture shown at
+    // its start begins. False with `error` set when the window is outside the
+    // presentation or holds no picture.
     bool Cut(const PresentationWindow& window, std::string& error);
 
     std::span<const PlannedSample> Samples() const { return samples_; }
@@ -78,9 +79,10 @@ private:
     // Decoding and presentation times of every sample of a track, in decoding order.
     std::vector<Timed> TimesOf(std::size_t track, std::vector<std::size_t>* indices = nullptr) const;
     std::int64_t TrackEnd(std::size_t track) const;  // where its last shown sample ends, track ticks
-    bool CutVideo(std::size_t track, bool fromKeyframe, std::uint64_t& from, std::uint64_t to, std::vector<bool>& keep,
-                  std::string& error);
-    void CutAudio(std::size_t track, std::uint64_t from, std::uint64_t to, std::vector<bool>& keep);
+    // `lead` becomes the earliest time at which the kept pictures start, if earlier.
+    bool CutVideo(std::size_t track, bool fromKeyframe, std::uint64_t& from, std::uint64_t to, std::uint64_t& lead,
+                  std::vector<bool>& keep, std::string& error);
+    void CutAudio(std::size_t track, std::uint64_t from, std::uint64_t to, std::uint64_t lead, std::vector<bool>& keep);
 
     std::vector<PlannedTrack> tracks_;
     std::vector<TrackPresentation> presentation_;

@@ -86,9 +86,7 @@ bool Mp4Writer::Start(std::string& error) {
     return true;
 }
 
-bool Mp4Writer::SetSource(int source, std::string& error) {
-    return plan_ || sink_.SetSource(source, error);
-}
+bool Mp4Writer::SetSource(int source, std::string& error) { return sink_.SetSource(source, error); }
 
 bool Mp4Writer::AddSample(std::size_t track, std::span<const InputRange> ranges, const SampleTiming& timing,
                           std::string& error) {

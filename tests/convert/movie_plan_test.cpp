@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "convert/mp4/track.h"
 
@@ -59,14 +60,15 @@ struct CutCase {
 
 const CutCase CUT_CASES[] = {
     {"OnAnIdrPicture", &IN_ORDER, 5, 0, false, 5, 5, 0, 5, 6, 8},
-    {"BetweenIdrPictures", &IN_ORDER, 7, 0, false, 5, 5, 2, 3, 9, 5},
-    {"InsideTheFirstGop", &IN_ORDER, 1.5, 4, false, 0, 4, 1.5, 2.5, 2, 4},
-    {"InsideTheLastGopToTheEnd", &IN_ORDER, 8.5, 0, false, 5, 5, 3.5, 1.5, 11, 3},
+    {"BetweenIdrPictures", &IN_ORDER, 7, 0, false, 5, 5, 2, 3, 6, 8},
+    // Inside a picture: presentation starts where that picture does.
+    {"InsideTheFirstGop", &IN_ORDER, 1.5, 4, false, 0, 4, 1, 3, 0, 6},
+    {"InsideTheLastGopToTheEnd", &IN_ORDER, 8.5, 0, false, 5, 5, 3, 2, 6, 8},
     {"AtAKeyframe", &IN_ORDER, 7, 9, true, 5, 4, 0, 4, 6, 6},
     // B-frames: the copy starts at I0 and keeps P3, which B1 and B2 need.
-    {"ReorderedInsideTheFirstGop", &REORDERED, 1, 3, false, 0, 4, 2, 2, 1, 3},
+    {"ReorderedInsideTheFirstGop", &REORDERED, 1, 3, false, 0, 4, 2, 2, 0, 4},
     // Shown before 8: I7 (decoded 7th); P9 (decoded after it) is not needed.
-    {"ReorderedEndingInTheLastGop", &REORDERED, 5, 8, false, 0, 8, 6, 3, 6, 5},
+    {"ReorderedEndingInTheLastGop", &REORDERED, 5, 8, false, 0, 8, 6, 3, 0, 11},
 };
 
 class MoviePlanCut : public ::testing::TestWithParam<CutCase> {};
@@ -92,14 +94,16 @@ TEST_P(MoviePlanCut, KeepsWhatTheWindowNeedsAndHidesTheLead) {
     const auto audioCount = std::count_if(plan.Samples().begin(), plan.Samples().end(),
                                           [](const mp4::PlannedSample& s) { return s.track == AUDIO; });
     EXPECT_EQ(std::size_t(audioCount), c.audioCount);
-    // The audio edit starts where the window does, inside its first frame.
-    const double from = c.fromKeyframe ? double(c.firstPicture) : c.fromFrames;
+    // Audio is copied from the frame that holds the first picture copied, and its edit starts with the video's.
+    EXPECT_LE(c.firstAudio * AUDIO_FRAME, c.firstPicture * 40);
+    EXPECT_GT((c.firstAudio + 1) * AUDIO_FRAME, c.firstPicture * 40);
+    const double from = c.fromKeyframe ? double(c.firstPicture) : std::floor(c.fromFrames);
     const auto fromMs = std::int64_t(from * FRAME * AUDIO_RATE / mp4::MOVIE_TIMESCALE);
     EXPECT_EQ(plan.Presentation(AUDIO).start, fromMs - std::int64_t(c.firstAudio * AUDIO_FRAME));
-    EXPECT_LT(plan.Presentation(AUDIO).start, AUDIO_FRAME);
-    // Both end where the window does, or where their media ends (420 ms of audio).
+    // Audio is shown to the end of the frame that holds the end of the window, or of its media (420 ms).
     const std::int64_t toMs = c.toFrames > 0 ? std::int64_t(c.toFrames * 40) : 420;
-    EXPECT_EQ(plan.Presentation(AUDIO).length, std::uint64_t(toMs - fromMs) * 90);
+    const std::int64_t audioEndMs = (toMs + AUDIO_FRAME - 1) / AUDIO_FRAME * AUDIO_FRAME;
+    EXPECT_EQ(plan.Presentation(AUDIO).length, std::uint64_t(audioEndMs - fromMs) * 90);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MoviePlanCut, ::testing::ValuesIn(CUT_CASES),

@@ -223,30 +223,6 @@ TEST_F(Mp4WriterTest, SamplesKeepTheOrderOfTheirFirstBytesAndAreCopiedWhole) {
     EXPECT_EQ(audioPlaces[0].pos + 50, audioPlaces[1].pos);
 }
 
-// The top-level boxes in file order, as "type@offset" words, and where mdat's data starts.
-std::string TopLevelBoxes(const fs::path& mp4, std::uint64_t& mediaData) {
-    FileDescriptor file(::open(mp4.c_str(), O_RDONLY));
-    std::string boxes;
-    const std::uint64_t end = fs::file_size(mp4);
-    for (std::uint64_t at = 0; at + 8 <= end;) {
-        std::uint8_t header[16] = {};
-        if (ReadAt(file.Get(), at, header, sizeof header) < 8) break;
-        std::uint64_t size = std::uint64_t(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
-        std::uint64_t headerSize = 8;
-        if (size == 1) {
-            size = 0;
-            for (int i = 8; i < 16; ++i) size = size << 8 | header[i];
-            headerSize = 16;
-        }
-        const std::string type(reinterpret_cast<const char*>(header + 4), 4);
-        if (type == "mdat") mediaData = at + headerSize;
-        boxes += (boxes.empty() ? "" : " ") + type;
-        if (size < 8) break;
-        at += size;
-    }
-    return boxes;
-}
-
 class Mp4WriterPastFourGiB : public Mp4WriterTest, public ::testing::WithParamInterface<mp4::Layout> {};
 
 TEST_P(Mp4WriterPastFourGiB, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) {
@@ -280,7 +256,7 @@ TEST_P(Mp4WriterPastFourGiB, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOf
     EXPECT_EQ(Occurrences(boxes, "type:'co64'"), 1u) << "video starts past 4 GiB";
 
     std::uint64_t mediaData = 0;
-    const std::string order = TopLevelBoxes(Output(), mediaData);
+    const std::string order = fixtures::TopLevelBoxes(Output(), &mediaData);
     EXPECT_EQ(order, GetParam() == mp4::Layout::MOVIE_FIRST ? "ftyp moov mdat" : "ftyp mdat moov");
     const auto places = PacketPlaces(Output(), "v");
     ASSERT_EQ(places.size(), 1u);
