@@ -10,18 +10,25 @@ namespace {
 constexpr std::uint64_t MAX_SAMPLE_SIZE = UINT32_MAX;
 // Room for either form of the mdat header: a free box and a compact mdat, or a mdat with a 64-bit size.
 constexpr std::uint64_t MEDIA_DATA_HEADER_SIZE = 16;
+constexpr std::uint64_t PAGE_SIZE = 4096;
 
-BoxBuffer MediaDataHeader(std::uint64_t payloadSize) {
+// `room` bytes (at least 16) that end with the mdat header, a free box before it filling the rest.
+BoxBuffer MediaDataHeader(std::uint64_t payloadSize, std::uint64_t room = MEDIA_DATA_HEADER_SIZE) {
     BoxBuffer header;
-    if (payloadSize + 8 <= UINT32_MAX) {
-        header.Put32(8);
+    const bool compact = payloadSize + 8 <= UINT32_MAX;
+    const std::uint64_t freeSize = room - (compact ? 8 : 16);
+    if (freeSize > 0) {
+        header.Put32(std::uint32_t(freeSize));
         header.PutCode("free");
+        header.PutZeros(std::size_t(freeSize - 8));
+    }
+    if (compact) {
         header.Put32(std::uint32_t(payloadSize + 8));
         header.PutCode("mdat");
     } else {
         header.Put32(1);  // the size follows in 64 bits
         header.PutCode("mdat");
-        header.Put64(payloadSize + MEDIA_DATA_HEADER_SIZE);
+        header.Put64(payloadSize + 16);
     }
     return header;
 }
@@ -101,7 +108,8 @@ bool Mp4Writer::AddSample(std::size_t track, std::span<const InputRange> ranges,
         return true;
     }
     SampleTable& samples = tracks_.at(track).samples;
-    if (track != lastTrack_) samples.StartChunk(sink_.Position());
+    const bool gap = !ranges.empty() && sink_.AlignFor(ranges.front());
+    if (track != lastTrack_ || gap) samples.StartChunk(sink_.Position());
     lastTrack_ = track;
     samples.Add(std::uint32_t(size), timing);
     for (const InputRange& range : ranges)
@@ -115,15 +123,17 @@ bool Mp4Writer::Cut(const PresentationWindow& window, std::string& error) { retu
 
 std::vector<std::int64_t> Mp4Writer::KeyframeTimes() const { return plan_.value().KeyframeTimes(); }
 
-void Mp4Writer::Index(const PlannedSample& sample, std::uint64_t position) {
+void Mp4Writer::Index(const PlannedSample& sample, std::uint64_t position, bool gap) {
     SampleTable& samples = tracks_[sample.track].samples;
-    if (sample.track != lastTrack_) samples.StartChunk(position);
+    if (sample.track != lastTrack_ || gap) samples.StartChunk(position);
     lastTrack_ = sample.track;
     samples.Add(sample.size, sample.timing);
 }
 
-bool Mp4Writer::CopyPlanned(const PlannedSample& sample, std::string& error) {
+bool Mp4Writer::CopyPlanned(const PlannedSample& sample, bool index, std::string& error) {
     if (!sink_.SetSource(sample.source, error)) return false;
+    const bool gap = sample.rangeCount != 0 && sink_.AlignFor(plan_->Ranges(sample).front());
+    if (index) Index(sample, sink_.Position(), gap);
     for (const InputRange& range : plan_->Ranges(sample))
         if (!sink_.Copy(range, error)) return false;
     copied_ += sample.size;
@@ -151,18 +161,25 @@ bool Mp4Writer::CloseMediaData(std::string& error) {
 
 bool Mp4Writer::FinishMovieLast(std::string& error) {
     if (!WriteHead(error)) return false;
-    for (const PlannedSample& sample : plan_->Samples()) {
-        Index(sample, sink_.Position());
-        if (!CopyPlanned(sample, error)) return false;
-    }
+    for (const PlannedSample& sample : plan_->Samples())
+        if (!CopyPlanned(sample, true, error)) return false;
     return CloseMediaData(error);
 }
 
 bool Mp4Writer::FinishMovieFirst(std::string& error) {
+    // Placed from a data start at a page boundary, with the gaps that the copy will leave.
     std::uint64_t mediaSize = 0;
+    const InputRange* previous = nullptr;
+    int previousSource = -1;
     for (const PlannedSample& sample : plan_->Samples()) {
-        Index(sample, mediaSize);
+        const auto ranges = plan_->Ranges(sample);
+        const bool follows = previous && previousSource == sample.source && !ranges.empty() &&
+                             previous->offset + previous->size == ranges.front().offset;
+        const std::uint64_t gap = ranges.empty() || follows ? 0 : PageAlignmentGap(mediaSize, ranges.front());
+        mediaSize += gap;
+        Index(sample, mediaSize, gap != 0);
         mediaSize += sample.size;
+        if (!ranges.empty()) previous = &ranges.back(), previousSource = sample.source;
     }
     BoxBuffer head;
     WriteFileType(head);
@@ -171,7 +188,9 @@ bool Mp4Writer::FinishMovieFirst(std::string& error) {
     BoxBuffer movie;
     std::uint64_t placedAt = 0;
     for (;;) {
-        const std::uint64_t dataStart = head.Size() + movie.Size() + MEDIA_DATA_HEADER_SIZE;
+        // At least 8 bytes more than the header needs: the free box before it is never too small to be one.
+        const std::uint64_t headEnd = head.Size() + movie.Size() + MEDIA_DATA_HEADER_SIZE + 8;
+        const std::uint64_t dataStart = (headEnd + PAGE_SIZE - 1) / PAGE_SIZE * PAGE_SIZE;
         if (dataStart == placedAt) break;
         for (Track& track : tracks_) track.samples.MoveChunks(dataStart - placedAt);
         placedAt = dataStart;
@@ -182,11 +201,12 @@ bool Mp4Writer::FinishMovieFirst(std::string& error) {
         error = "the recording has too many samples for one MP4 index";
         return false;
     }
+    const std::uint64_t room = placedAt - head.Size() - movie.Size();
     if (!sink_.Append(head.Bytes(), error) || !sink_.Append(movie.Bytes(), error) ||
-        !sink_.Append(MediaDataHeader(mediaSize).Bytes(), error))
+        !sink_.Append(MediaDataHeader(mediaSize, room).Bytes(), error))
         return false;
     for (const PlannedSample& sample : plan_->Samples())
-        if (!CopyPlanned(sample, error)) return false;
+        if (!CopyPlanned(sample, false, error)) return false;
     return sink_.Flush(error);
 }
 

@@ -75,8 +75,10 @@ public:
 private:
     bool WriteHead(std::string& error);
     bool CloseMediaData(std::string& error);
-    void Index(const PlannedSample& sample, std::uint64_t position);
-    bool CopyPlanned(const PlannedSample& sample, std::string& error);
+    // Enters a sample in its track's table; `gap`: a gap before it ends the chunk before.
+    void Index(const PlannedSample& sample, std::uint64_t position, bool gap);
+    // With `index`, where the copy places it is entered too.
+    bool CopyPlanned(const PlannedSample& sample, bool index, std::string& error);
     bool FinishMovieLast(std::string& error);
     bool FinishMovieFirst(std::string& error);
 

@@ -75,7 +75,6 @@ TEST(Faststart, MoovComesFirstAndTheSamplesAreThoseOfTheUsualLayout) {
         const fs::path usual = folder / "plain" / relative, faststart = folder / "fast" / relative;
         EXPECT_EQ(fixtures::TopLevelBoxes(usual), "ftyp free mdat moov");
         EXPECT_EQ(fixtures::TopLevelBoxes(faststart), "ftyp moov free mdat");
-        EXPECT_EQ(fs::file_size(usual), fs::file_size(faststart));
         EXPECT_EQ(PacketDigest(Quoted(faststart)), PacketDigest(Quoted(usual)));
         // Read from a pipe, which cannot seek back to an index at the end.
         EXPECT_EQ(PacketDigest("- < " + Quoted(faststart)), PacketDigest(Quoted(usual)));
