@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/wait.h>
+
 #include "tests/cli/cli_run.h"
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/fixtures/gst_probe.h"
+#include "tests/fixtures/interrupted_run.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -85,6 +88,22 @@ TEST(Faststart, MoovComesFirstAndTheSamplesAreThoseOfTheUsualLayout) {
         EXPECT_NE(pipeComplaints(usual).find("partial file"), std::string::npos) << "the check above can fail";
         EXPECT_EQ(fixtures::GStreamerPlayProblems(faststart), "");
     }
+}
+
+TEST(Faststart, AnInterruptWhileTheSamplesAreCopiedLeavesNoFile) {
+    // Its index already names every sample: a file with only some of them would not play.
+    const fs::path folder = testing::MakeTempFolder("faststart-interrupt");
+    fixtures::WriteRecordingFile(folder / "long.bhd", 60);
+    const fs::path output = folder / "long.mp4";
+    const fs::path partial = output.string() + ".part";
+    const fixtures::InterruptedRun run = fixtures::InterruptMidJob(
+        {QUILLON_BHD2MP4, "--faststart", (folder / "long.bhd").string(), "-o", output.string()}, partial, std::chrono::seconds(60));
+    ASSERT_TRUE(run.started);
+    if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
+    ASSERT_TRUE(WIFEXITED(run.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(run.waitStatus), 130);
+    EXPECT_FALSE(fs::exists(partial));
+    EXPECT_FALSE(fs::exists(output));
 }
 
 struct CutCase {
