@@ -155,6 +155,7 @@ bool ConversionJob::StartNextInput(const std::filesystem::path& path) {
     if (!firstInfo_) {
         firstInfo_ = std::make_unique<BhdStreamInfo>(info_);
         firstInfo_->file = nullptr;
+        firstInfo_->index = {};
     }
     earlierInputs_.push_back(std::move(input_));
     const std::filesystem::path firstPath = *TerminatedPath(control_.inputPath);
