@@ -117,21 +117,22 @@ struct CutCase {
     // GStreamer 1.22's qtdemux then ends the video early (as with ffmpeg's own
     // cuts), so its picture count is checked only where nothing is hidden.
     bool hiddenLead;
+    double seconds;  // shown, from the start of the first picture shown to --to or the end
 };
 
 const CutCase CUT_CASES[] = {
-    {"OnAnIdrPicture", "video.h264", 250, "--from 2 --to 4", 50, 50, false},
-    {"BetweenIdrPictures", "video.h264", 250, "--from 00:00:02.600 --to 0:04.2", 65, 40, true},
-    {"InsideThePictureAtTheStart", "video.h264", 250, "--from 2.61 --to 4", 65, 35, true},
-    {"InsideTheFirstGop", "video.h264", 250, "--from 0.4 --to 0.8", 10, 10, true},
-    {"InsideTheLastGopToTheEnd", "video.h264", 250, "--from 9.6", 240, 10, true},
-    {"OnlyTheEnd", "video.h264", 250, "--to 1.5", 0, 38, false},
-    {"AtTheKeyframeBefore", "video.h264", 250, "--from 2.6 --to 4 --keyframe-cut", 50, 50, false},
-    {"BFramesBetweenIdrPictures", "bframes2.h264", 200, "--from 1.4 --to 2.2", 35, 20, true},
-    {"BFramesInsideTheLastGop", "bframes2.h264", 200, "--from 7.4 --to 7.9", 185, 13, true},
-    {"BPyramidOnAnIdrPicture", "bframes3-pyramid.h264", 200, "--from 3 --to 5", 75, 50, false},
-    {"BPyramidInsideTheLastGopToTheEnd", "bframes3-pyramid.h264", 200, "--from 7.6", 190, 10, true},
-    {"BPyramidAtTheKeyframeBefore", "bframes3-pyramid.h264", 200, "--from 3.5 --to 4.5 --keyframe-cut", 75, 38, false},
+    {"OnAnIdrPicture", "video.h264", 250, "--from 2 --to 4", 50, 50, false, 2},
+    {"BetweenIdrPictures", "video.h264", 250, "--from 00:00:02.600 --to 0:04.2", 65, 40, true, 1.6},
+    {"InsideThePictureAtTheStart", "video.h264", 250, "--from 2.61 --to 4", 65, 35, true, 1.4},
+    {"InsideTheFirstGop", "video.h264", 250, "--from 0.4 --to 0.8", 10, 10, true, 0.4},
+    {"InsideTheLastGopToTheEnd", "video.h264", 250, "--from 9.6", 240, 10, true, 0.4},
+    {"OnlyTheEnd", "video.h264", 250, "--to 1.5", 0, 38, false, 1.5},
+    {"AtTheKeyframeBefore", "video.h264", 250, "--from 2.6 --to 4 --keyframe-cut", 50, 50, false, 2},
+    {"BFramesBetweenIdrPictures", "bframes2.h264", 200, "--from 1.4 --to 2.2", 35, 20, true, 0.8},
+    {"BFramesInsideTheLastGop", "bframes2.h264", 200, "--from 7.4 --to 7.9", 185, 13, true, 0.5},
+    {"BPyramidOnAnIdrPicture", "bframes3-pyramid.h264", 200, "--from 3 --to 5", 75, 50, false, 2},
+    {"BPyramidInsideTheLastGopToTheEnd", "bframes3-pyramid.h264", 200, "--from 7.6", 190, 10, true, 0.4},
+    {"BPyramidAtTheKeyframeBefore", "bframes3-pyramid.h264", 200, "--from 3.5 --to 4.5 --keyframe-cut", 75, 38, false, 1.5},
 };
 
 class Cut : public ::testing::TestWithParam<CutCase> {};
@@ -151,6 +152,11 @@ TEST_P(Cut, ShowsTheStreamsPicturesFromTheStartForTheLengthAsked) {
         // ffmpeg shows the stream's own pictures, from the one asked for.
         const auto reference = fixtures::DecodeVideoFrames(StreamPath(c.stream));
         EXPECT_EQ(Md5s(fixtures::DecodeVideoFrames(mp4)), Md5s(reference, c.firstShown, c.shown));
+
+        // The video is shown for exactly that long: its edit ends at --to, even inside a picture.
+        const std::string duration = fixtures::RunCommand(std::string(QUILLON_FFPROBE) +
+                                                          " -v error -select_streams v -show_entries stream=duration -of csv=p=0 " + Quoted(mp4));
+        EXPECT_NEAR(std::stod(duration), c.seconds, 1e-6) << duration;
 
         // The copy starts at an IDR picture; the sync samples are the IDR pictures.
         const fixtures::MediaProbe probe = fixtures::ProbeMedia(mp4);
