@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "tests/cli/cli_run.h"
+#include "tests/cli/damage_cases.h"
 #include "tests/convert/bhd_file_builder.h"
 #include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/interrupted_run.h"
@@ -87,6 +88,21 @@ TEST(Faststart, MoovComesFirstAndTheSamplesAreThoseOfTheUsualLayout) {
         EXPECT_EQ(pipeComplaints(faststart), "");
         EXPECT_NE(pipeComplaints(usual).find("partial file"), std::string::npos) << "the check above can fail";
         EXPECT_EQ(fixtures::GStreamerPlayProblems(faststart), "");
+    }
+}
+
+TEST(Faststart, ASalvagedRecordingHoldsWhatItWouldWithoutTheOption) {
+    const fs::path folder = testing::MakeTempFolder("faststart-salvage");
+    for (const testing::DamageCase& c : testing::DAMAGE_CASES) {
+        SCOPED_TRACE(c.name);
+        const fs::path input = testing::WriteDamaged(folder, c);
+        const fs::path usual = folder / "usual.mp4", faststart = folder / "faststart.mp4";
+        fs::remove(usual);
+        fs::remove(faststart);
+        EXPECT_EQ(testing::RunBhd2mp4("--salvage " + Quoted(input) + " -o " + Quoted(usual) + " 2>/dev/null").status, 3);
+        EXPECT_EQ(testing::RunBhd2mp4("--salvage --faststart " + Quoted(input) + " -o " + Quoted(faststart) + " 2>/dev/null").status, 3);
+        EXPECT_EQ(fixtures::TopLevelBoxes(faststart), "ftyp moov free mdat");
+        EXPECT_EQ(PacketDigest(Quoted(faststart)), PacketDigest(Quoted(usual)));
     }
 }
 
