@@ -70,7 +70,7 @@ peak_rss_mib() {
   echo "$(cat "$work/time") / 1024" | bc -l
 }
 
-declare -A wall cpu pair_wall pair_cpu
+declare -A wall cpu cp_wall_with cp_cpu_with pair_wall pair_cpu
 for ((r = 0; r < runs; r++)); do
   for c in "${commands[@]}"; do
     # cp and the command take turns to go first.
@@ -81,6 +81,8 @@ for ((r = 0; r < runs; r++)); do
     cpu[$c]+="${u[$c]} "
     wall[cp]+="${w[cp]} "
     cpu[cp]+="${u[cp]} "
+    cp_wall_with[$c]+="${w[cp]} "
+    cp_cpu_with[$c]+="${u[cp]} "
     pair_wall[$c]+="$(ratio "${w[$c]}" "${w[cp]}") "
     pair_cpu[$c]+="$(ratio "${u[$c]}" "${u[cp]}") "
   done
@@ -91,6 +93,7 @@ done
   cp_wall=$(median ${wall[cp]}) cp_cpu=$(median ${cpu[cp]})
   cp_fast_wall=$(fastest ${wall[cp]}) cp_fast_cpu=$(fastest ${cpu[cp]})
 }
+# The fastest run of a command against the fastest of the cp runs it was paired with.
 printf 'input: %s (%s MiB, %.1f s), %s rounds in %s, each command paired with cp, the two alternating first\n' \
   "$input.bhd" "$(( $(stat -c %s "$input.bhd") >> 20 ))" "$seconds" "$runs" "$scratch"
 printf 'cp: median wall %.3f s, CPU %.3f s; fastest wall %.3f s, CPU %.3f s\n' "$cp_wall" "$cp_cpu" "$cp_fast_wall" "$cp_fast_cpu"
@@ -98,8 +101,8 @@ printf '%-17s %28s %28s %10s\n' "x cp" "wall: median pair | fastest" "CPU: media
 for c in "${commands[@]}"; do
   # shellcheck disable=SC2086
   printf '%-17s %8.3f s  %5.2f x | %5.2f x   %8.3f s  %5.2f x | %5.2f x  %6.1f MiB\n' "$c" \
-    "$(median ${wall[$c]})" "$(median ${pair_wall[$c]})" "$(ratio "$(fastest ${wall[$c]})" "$cp_fast_wall")" \
-    "$(median ${cpu[$c]})" "$(median ${pair_cpu[$c]})" "$(ratio "$(fastest ${cpu[$c]})" "$cp_fast_cpu")" \
+    "$(median ${wall[$c]})" "$(median ${pair_wall[$c]})" "$(ratio "$(fastest ${wall[$c]})" "$(fastest ${cp_wall_with[$c]})")" \
+    "$(median ${cpu[$c]})" "$(median ${pair_cpu[$c]})" "$(ratio "$(fastest ${cpu[$c]})" "$(fastest ${cp_cpu_with[$c]})")" \
     "$(peak_rss_mib "$c")"
 done
 "${command_cut[@]}" > /dev/null 2>&1
