@@ -1,7 +1,6 @@
 #include "convert/join_check.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,17 @@ struct Field {
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
+const char* KindName(BhdTrackKind kind) {
+    switch (kind) {
+        case BHD_TRACK_VIDEO: return "video";
+        case BHD_TRACK_AUDIO: return "audio";
+        default: return "other";
+    }
+}
+
+// A field whose values are not shown: only whether they differ.
+Field Sameness(std::string name, bool same) { return {std::move(name), "", same ? "" : "differ"}; }
+
 void CompareVideo(const BhdTrackInfo& a, const BhdTrackInfo& b, std::vector<Field>& fields) {
     fields.push_back({"video width", Number(a.width), Number(b.width)});
     fields.push_back({"video height", Number(a.height), Number(b.height)});
@@ -31,7 +41,7 @@ void CompareVideo(const BhdTrackInfo& a, const BhdTrackInfo& b, std::vector<Fiel
                       Number(b.sampleDuration) + "/" + Number(b.timescale)});
     // The one sample description carries the first recording's parameter sets: the others must decode with them.
     const bool sameSets = std::equal(a.config, a.config + a.configLength, b.config, b.config + b.configLength);
-    fields.push_back({"video parameter sets", "", sameSets ? "" : "other"});
+    fields.push_back(Sameness("video parameter sets", sameSets));
 }
 
 void CompareAudio(const BhdTrackInfo& a, const BhdTrackInfo& b, std::vector<Field>& fields) {
@@ -45,7 +55,7 @@ void CompareAudio(const BhdTrackInfo& a, const BhdTrackInfo& b, std::vector<Fiel
     }
     fields.push_back({"audio frame duration", Number(a.sampleDuration), Number(b.sampleDuration)});
     const bool sameConfig = std::equal(a.config, a.config + a.configLength, b.config, b.config + b.configLength);
-    fields.push_back({"audio configuration", "", sameConfig ? "" : "other"});
+    fields.push_back(Sameness("audio configuration", sameConfig));
 }
 
 }  // namespace
@@ -54,14 +64,14 @@ std::string JoinDifference(const BhdStreamInfo& first, const BhdStreamInfo& next
     std::vector<Field> fields{{"track count", Number(first.trackCount), Number(next.trackCount)}};
     for (std::uint32_t t = 0; t < std::min(first.trackCount, next.trackCount) && t < BHD_MAX_TRACKS; ++t) {
         const BhdTrackInfo &a = first.tracks[t], &b = next.tracks[t];
-        fields.push_back({"kind of track " + Number(t), Number(a.kind), Number(b.kind)});
+        fields.push_back({"track " + Number(t), KindName(a.kind), KindName(b.kind)});
         if (a.kind != b.kind) break;
         if (a.kind == BHD_TRACK_VIDEO) CompareVideo(a, b, fields);
         if (a.kind == BHD_TRACK_AUDIO) CompareAudio(a, b, fields);
     }
     for (const Field& field : fields) {
         if (field.first == field.next) continue;
-        if (field.first.empty()) return field.name;
+        if (field.first.empty()) return field.name + " " + field.next;  // "video parameter sets differ"
         return field.name + " " + field.next + ", not " + field.first;
     }
     return {};

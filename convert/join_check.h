@@ -8,7 +8,8 @@
 namespace quillon {
 
 // The first field in which `next` differs from `first`, with both values
-// ("video height 720, not 1080"); empty when they can be joined.
+// ("video height 720, not 1080", "track 1 audio, not video", "video parameter
+// sets differ"); empty when they can be joined.
 std::string JoinDifference(const BhdStreamInfo& first, const BhdStreamInfo& next);
 
 }  // namespace quillon

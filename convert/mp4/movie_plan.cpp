@@ -73,7 +73,8 @@ std::vector<MoviePlan::Timed> MoviePlan::TimesOf(std::size_t track, std::vector<
     for (std::size_t i = 0; i < samples_.size(); ++i) {
         const PlannedSample& sample = samples_[i];
         if (sample.track != track) continue;
-        times.push_back({decode, decode + sample.timing.compositionOffset - presentation_[track].start});
+        times.push_back({decode, decode + sample.timing.compositionOffset - presentation_[track].start,
+                         std::int64_t(sample.timing.duration)});
         if (indices) indices->push_back(i);
         decode += sample.timing.duration;
     }
@@ -82,11 +83,7 @@ std::vector<MoviePlan::Timed> MoviePlan::TimesOf(std::size_t track, std::vector<
 
 std::int64_t MoviePlan::TrackEnd(std::size_t track) const {
     std::int64_t end = 0;
-    std::size_t n = 0;
-    for (const Timed& time : TimesOf(track)) {
-        while (samples_[n].track != track) ++n;
-        end = std::max(end, time.presentation + std::int64_t(samples_[n++].timing.duration));
-    }
+    for (const Timed& time : TimesOf(track)) end = std::max(end, time.presentation + time.duration);
     return end;
 }
 
@@ -185,7 +182,7 @@ void MoviePlan::CutAudio(std::size_t track, std::uint64_t from, std::uint64_t to
     // Audio is shown in whole frames up to the end: it ends with the video, or up to a frame after it.
     std::int64_t shownEnd = start;
     for (std::size_t i = first; i < times.size() && times[i].decode < end; ++i)
-        shownEnd = times[i].decode + samples_[indices[i]].timing.duration;
+        shownEnd = times[i].decode + times[i].duration;
     presentation.length = ScaleUp(std::uint64_t(std::min(shownEnd, audioEnd) - start), MOVIE_TIMESCALE, timescale);
 }
 

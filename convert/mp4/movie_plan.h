@@ -75,6 +75,7 @@ private:
     struct Timed {
         std::int64_t decode;        // decoding time, in the track's timescale
         std::int64_t presentation;  // presentation time, in the track's timescale
+        std::int64_t duration;
     };
     // Decoding and presentation times of every sample of a track, in decoding order.
     std::vector<Timed> TimesOf(std::size_t track, std::vector<std::size_t>* indices = nullptr) const;
