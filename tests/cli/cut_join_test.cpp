@@ -251,6 +251,10 @@ TEST_F(Join, HoldsEveryPictureOfEveryRecordingInOrderInStepWithTheAudio) {
     ASSERT_EQ(run.status, 0) << run.output;
     const auto lines = testing::ParseJsonLines(run.output);
     ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["input"].asString(), (folder_ / "day" / "1.bhd").string());
+    ASSERT_EQ(lines[0]["joined"].size(), 2u);
+    EXPECT_EQ(lines[0]["joined"][0].asString(), (folder_ / "day" / "2.bhd").string());
+    EXPECT_EQ(lines[0]["joined"][1].asString(), (folder_ / "day" / "3.bhd").string());
     EXPECT_EQ(lines[0]["samples"]["video"].asUInt(), 150u);
     EXPECT_EQ(fixtures::DecodeErrors(mp4), "");
     EXPECT_EQ(fixtures::GStreamerPlayProblems(mp4), "");
