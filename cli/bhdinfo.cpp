@@ -21,14 +21,17 @@ const char* const USAGE =
     "and what 'bhd2mp4 --salvage' would recover from a damaged one.\n"
     "\n"
     "  --json      one JSON document per file, each on one line\n"
-    "  --keyframes also list when each IDR picture is shown, in seconds: the\n"
+    "  --keyframes\n"
+    "              also list when each IDR picture is shown, in seconds: the\n"
     "              points where 'bhd2mp4 --from' cuts without a hidden lead\n"
-    "\n"
-    "Example: bhdinfo --keyframes talk.bhd\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n";
+    "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n"
+    "\n"
+    "Examples:\n"
+    "  bhdinfo --json *.bhd\n"
+    "  bhdinfo --keyframes talk.bhd\n";
 
 }  // namespace
 
