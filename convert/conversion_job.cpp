@@ -17,6 +17,7 @@
 #include "convert/salvage/salvage_plan.h"
 #include "convert/sample_queue.h"
 #include "convert/staged_output.h"
+#include "convert/video_description.h"
 #include "convert/video_track_copier.h"
 #include "platform/file_io.h"
 #include "platform/file_ranges.h"
@@ -168,8 +169,13 @@ bool ConversionJob::StartNextInput(const std::filesystem::path& path) {
         return Fail(PathToUtf8(path) + " cannot be joined to " + PathToUtf8(firstPath) + ": its " + difference);
     for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
         const BhdTrackInfo& track = info_.tracks[t];
-        if (video_[t])
-            video_[t].emplace(videoTrack_[t], track.sampleDuration, track.timescale, std::span(track.config, track.configLength));
+        if (video_[t]) {
+            // Its parameter sets are the first recording's: they read as they did there.
+            std::string why;
+            const auto description = DescribeVideo(std::span(track.config, track.configLength), track.width, track.height, why);
+            if (!description) return Fail(PathToUtf8(path) + ": video track " + std::to_string(t) + " has an unusable description: " + why);
+            video_[t].emplace(videoTrack_[t], track.sampleDuration, track.timescale, description->config);
+        }
         if (audio_[t].mp4Track) audio_[t].frameDuration = track.sampleDuration;
     }
     window_.emplace(inputFd_);
@@ -192,16 +198,20 @@ bool ConversionJob::CreateOutput() {
 
 bool ConversionJob::AddVideoTrack(std::uint32_t t) {
     const BhdTrackInfo& track = info_.tracks[t];
-    std::vector<std::uint8_t> avcC;
+    std::string why;
     const std::uint32_t frameDuration = VideoTrackCopier::FrameDuration(track.sampleDuration, track.timescale);
-    if (!BuildAvcDecoderConfig(track.config, track.configLength, avcC) || track.width == 0 || track.height == 0 ||
-        frameDuration == 0) {
+    std::optional<VideoDescription> description =
+        DescribeVideo(std::span(track.config, track.configLength), track.width, track.height, why);
+    if (!description || frameDuration == 0) {
         Diagnose("add video track failed.\n");
-        return Fail("video track " + std::to_string(t) + " has an unusable description");
+        return Fail("video track " + std::to_string(t) + " has an unusable description" + (description ? "" : ": " + why));
     }
-    const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(avcC), track.width, track.height);
+    if (!description->note.empty()) report_.notes.push_back("video track " + std::to_string(t) + ": " + description->note);
+    const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(description->avcC), description->width, description->height);
+    if (description->sarWidth != 0)
+        writer_->SetPixelAspectRatio(mp4Track, description->sarWidth, description->sarHeight);
     videoTrack_[t] = mp4Track;
-    video_[t].emplace(mp4Track, track.sampleDuration, track.timescale, std::span(track.config, track.configLength));
+    video_[t].emplace(mp4Track, track.sampleDuration, track.timescale, description->config);
     return true;
 }
 

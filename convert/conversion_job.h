@@ -27,9 +27,9 @@ struct ConversionOptions {
     // Write moov before mdat, so that the MP4 plays while it is being read.
     bool faststart = false;
     // Keep only this part of the presentation (of the joined one, with `joined`).
-    std::optional<mp4::PresentationWindow> window;
+    std::optional<mp4::PresentationWindow> window{};
     // Recordings that follow the input, in this order, in the same MP4.
-    std::vector<std::filesystem::path> joined;
+    std::vector<std::filesystem::path> joined{};
 };
 
 // What a salvaged conversion left out.
@@ -44,6 +44,7 @@ struct SalvageResult {
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
+    std::vector<std::string> notes;  // remarks on the recording that did not stop the job, in UTF-8
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
     bool windowRefused = false;  // the window lies outside the recording or holds no picture

@@ -63,6 +63,11 @@ std::size_t Mp4Writer::AddAudioTrack(std::uint32_t id, std::vector<std::uint8_t>
     return tracks_.size() - 1;
 }
 
+void Mp4Writer::SetPixelAspectRatio(std::size_t track, std::uint32_t hSpacing, std::uint32_t vSpacing) {
+    tracks_.at(track).pixelAspectH = hSpacing;
+    tracks_.at(track).pixelAspectV = vSpacing;
+}
+
 void Mp4Writer::SetPresentationStart(std::size_t track, std::uint32_t mediaTime) {
     if (plan_)
         plan_->SetPresentationStart(track, mediaTime);
@@ -77,7 +82,7 @@ bool Mp4Writer::SetCompositionOffsets(std::size_t track, std::span<const std::in
 
 bool Mp4Writer::WriteHead(std::string& error) {
     BoxBuffer head;
-    WriteFileType(head);
+    WriteFileType(head, tracks_);
     mediaDataStart_ = head.Size();
     // CloseMediaData() knows whether the data passed 4 GiB and turns these 16 bytes into the header it needs.
     head.Open("free");
@@ -182,7 +187,7 @@ bool Mp4Writer::FinishMovieFirst(std::string& error) {
         if (!ranges.empty()) previous = &ranges.back(), previousSource = sample.source;
     }
     BoxBuffer head;
-    WriteFileType(head);
+    WriteFileType(head, tracks_);
     // The movie's size decides where the data starts, and a start past 4 GiB widens the chunk
     // offsets, which grows the movie: place it again until it stays the same size.
     BoxBuffer movie;
