@@ -27,9 +27,16 @@ std::filesystem::path OutputFor(const CommandLine& line, const InputFile& input)
 // Two inputs that would write one output: the later one is refused rather than overwrite the earlier.
 std::vector<FileJob> PlanJobs(const CommandLine& line, const std::vector<InputFile>& inputs) {
     std::vector<FileJob> jobs;
+    if (line.join) {
+        // One MP4, named as the first recording's would be.
+        FileJob job{inputs.front(), OutputFor(line, inputs.front()), {}, {}};
+        for (std::size_t i = 1; i < inputs.size(); ++i) job.joined.push_back(inputs[i].path);
+        jobs.push_back(std::move(job));
+        return jobs;
+    }
     std::map<std::filesystem::path, std::filesystem::path> claimed;
     for (const InputFile& input : inputs) {
-        FileJob job{input, OutputFor(line, input), {}};
+        FileJob job{input, OutputFor(line, input), {}, {}};
         const auto [first, fresh] = claimed.emplace(job.output.lexically_normal(), input.path);
         if (!fresh) job.refusal = "its output " + PathToUtf8(job.output) + " is already that of " + PathToUtf8(first->second);
         jobs.push_back(std::move(job));
@@ -54,7 +61,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
     std::vector<std::string> problems;
     const std::vector<InputFile> inputs = ExpandInputs(line.inputs, problems);
     for (const std::string& problem : problems) std::fprintf(stderr, "bhd2mp4: %s\n", problem.c_str());
-    if (!line.outputFile.empty() && inputs.size() != 1) return UsageError("-o needs exactly one input");
+    if (!line.outputFile.empty() && inputs.size() != 1 && !line.join) return UsageError("-o needs exactly one input");
     if (inputs.empty()) {
         std::fputs("bhd2mp4: no .bhd files found\n", stderr);
         return 1;
@@ -62,11 +69,15 @@ int ProgramMain(const std::vector<std::string>& arguments) {
 
     CallOnInterrupt(StopBatch);
     BatchTally tally;
+    bool usageError = false;
+    std::optional<mp4::PresentationWindow> window;
+    if (line.from || line.to) window = mp4::PresentationWindow{line.from.value_or(0), line.to, line.keyframeCut};
     {
         ProgressBoard board(line.jobs);
-        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite, line.salvage}, board,
+        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite, line.salvage, line.faststart, window}, board,
                  [&](const FileJob& job, const FileResult& result) {
                      tally.Add(result.outcome);
+                     usageError |= result.usageError;
                      const std::string message = ResultMessage(job, result);
                      if (!message.empty()) board.Message("bhd2mp4: " + message);
                      if (line.json) {
@@ -76,6 +87,8 @@ int ProgramMain(const std::vector<std::string>& arguments) {
                  });
     }
     if (tally.Files() > 1) std::fprintf(stderr, "bhd2mp4: %s\n", tally.Summary().c_str());
+    // A cut that does not fit the recording is the command's fault, not the file's.
+    if (usageError && !BatchStopped()) return EXIT_USAGE;
     return tally.ExitStatus(BatchStopped());
 }
 

@@ -50,7 +50,7 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
 
     board.Start(slot, PathToUtf8(job.input.relative));
     const auto started = std::chrono::steady_clock::now();
-    ConversionReport report = RunConversion(control, {options.salvage});
+    ConversionReport report = RunConversion(control, {options.salvage, options.faststart, options.window, job.joined});
     result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.Finish(slot);
     result.tracks = std::move(report.tracks);
@@ -66,6 +66,7 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
             break;
         default: result.reason = report.failure; break;
     }
+    result.usageError = report.windowRefused;
     return result;
 }
 
