@@ -18,6 +18,11 @@ std::string ResultJson(const FileJob& job, const FileResult& result) {
     JsonWriter json;
     json.BeginObject();
     json.Key("input").String(PathToUtf8(job.input.path));
+    if (!job.joined.empty()) {
+        json.Key("joined").BeginArray();
+        for (const std::filesystem::path& path : job.joined) json.String(PathToUtf8(path));
+        json.EndArray();
+    }
     json.Key("output").String(PathToUtf8(job.output));
     json.Key("outcome").String(OutcomeName(result.outcome));
     json.Key("reason").String(result.reason);

@@ -11,8 +11,8 @@ namespace quillon {
 // the file converted without remark (a remark is a note on the recording).
 std::string ResultMessage(const FileJob& job, const FileResult& result);
 
-// One line of JSON, without newline: input, output, outcome, reason,
-// samples per track, seconds of media, seconds taken.
+// One line of JSON, without newline: input (and the recordings joined to it),
+// output, outcome, reason, samples per track, seconds of media, seconds taken.
 std::string ResultJson(const FileJob& job, const FileResult& result);
 
 class BatchTally {

@@ -2,6 +2,7 @@
 // files with the same worker as the window.
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "cli/batch_report.h"
@@ -31,9 +32,16 @@ std::filesystem::path OutputFor(const CommandLine& line, const InputFile& input)
 // Two inputs that would write one output: the later one is refused rather than overwrite the earlier.
 std::vector<FileJob> PlanJobs(const CommandLine& line, const std::vector<InputFile>& inputs) {
     std::vector<FileJob> jobs;
+    if (line.join) {
+        // One MP4, named as the first recording's would be.
+        FileJob job{inputs.front(), OutputFor(line, inputs.front()), {}, {}};
+        for (std::size_t i = 1; i < inputs.size(); ++i) job.joined.push_back(inputs[i].path);
+        jobs.push_back(std::move(job));
+        return jobs;
+    }
     std::map<std::filesystem::path, std::filesystem::path> claimed;
     for (const InputFile& input : inputs) {
-        FileJob job{input, OutputFor(line, input), {}};
+        FileJob job{input, OutputFor(line, input), {}, {}};
         const auto [first, fresh] = claimed.emplace(job.output.lexically_normal(), input.path);
         if (!fresh) job.refusal = "its output " + PathForDisplay(job.output) + " is already that of " + PathForDisplay(first->second);
         jobs.push_back(std::move(job));
@@ -80,7 +88,7 @@ void ReportLeftovers(const std::vector<FileJob>& jobs, bool remove) {
 int Run(const CommandLine& line) {
     BatchTally tally;
     const InputSearch search = ExpandInputs(line.inputs);
-    if (!line.outputFile.empty() && search.files.size() != 1) return UsageError("-o needs exactly one input");
+    if (!line.outputFile.empty() && search.files.size() != 1 && !line.join) return UsageError("-o needs exactly one input");
     ReportSearch(search, line, tally);
     if (search.files.empty()) {
         std::fputs("bhd2mp4: no .bhd files found\n", stderr);
@@ -90,16 +98,23 @@ int Run(const CommandLine& line) {
     ReportLeftovers(jobs, line.removeStale);
 
     CallOnInterrupt(StopBatch);
+    bool usageError = false;
+    std::optional<mp4::PresentationWindow> window;
+    if (line.from || line.to) window = mp4::PresentationWindow{line.from.value_or(0), line.to, line.keyframeCut};
     {
         ProgressBoard board(line.jobs);
-        RunBatch(jobs, {line.jobs, line.overwrite, line.salvage}, board, [&](const FileJob& job, const FileResult& result) {
-            tally.Add(result.outcome);
-            const std::string message = ResultMessage(job, result);
-            if (!message.empty()) board.Message("bhd2mp4: " + message);
-            if (line.json) WriteStandardOutputNow(ResultJson(job, result) + "\n");
-        });
+        RunBatch(jobs, {line.jobs, line.overwrite, line.salvage, line.faststart, window}, board,
+                 [&](const FileJob& job, const FileResult& result) {
+                     tally.Add(result.outcome);
+                     usageError |= result.usageError;
+                     const std::string message = ResultMessage(job, result);
+                     if (!message.empty()) board.Message("bhd2mp4: " + message);
+                     if (line.json) WriteStandardOutputNow(ResultJson(job, result) + "\n");
+                 });
     }
     if (tally.Files() > 1 || tally.SpecialFiles() > 0) std::fprintf(stderr, "bhd2mp4: %s\n", tally.Summary().c_str());
+    // A cut that does not fit the recording is the command's fault, not the file's.
+    if (usageError && !BatchStopped()) return EXIT_USAGE;
     return tally.ExitStatus(BatchStopped());
 }
 

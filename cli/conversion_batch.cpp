@@ -50,7 +50,11 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
 
     board.Start(slot, PathForDisplay(job.input.relative));
     const auto started = std::chrono::steady_clock::now();
-    ConversionReport report = RunConversion(control, {.salvage = options.salvage, .keepStoppedUnfinished = true});
+    ConversionReport report = RunConversion(control, {.salvage = options.salvage,
+                                                      .faststart = options.faststart,
+                                                      .window = options.window,
+                                                      .joined = job.joined,
+                                                      .keepStoppedUnfinished = true});
     result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.Finish(slot);
     result.tracks = std::move(report.tracks);
@@ -67,6 +71,7 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
             break;
         default: result.reason = report.failure; break;
     }
+    result.usageError = report.windowRefused;
     return result;
 }
 

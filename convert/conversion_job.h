@@ -2,11 +2,13 @@
 // The body of one conversion: parse, create the MP4, copy every frame block.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_control.h"
 #include "convert/frame_block.h"
+#include "convert/mp4/movie_plan.h"
 #include "platform/window_messages.h"
 
 namespace quillon {
@@ -22,6 +24,12 @@ struct TrackResult {
 struct ConversionOptions {
     // Convert what can be read of a damaged recording instead of refusing it.
     bool salvage = false;
+    // Write moov before mdat, so that the MP4 plays while it is being read.
+    bool faststart = false;
+    // Keep only this part of the presentation (of the joined one, with `joined`).
+    std::optional<mp4::PresentationWindow> window{};
+    // Recordings that follow the input, in this order, in the same MP4.
+    std::vector<std::filesystem::path> joined{};
     // A stopped job's MP4 stays under its temporary name instead of taking the
     // final one, so that no file under a final name is ever partial (the
     // command line's way; the window renames it).
@@ -43,6 +51,7 @@ struct ConversionReport {
     std::vector<std::string> notes;  // remarks on the recording that did not stop the job, in UTF-8
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
+    bool windowRefused = false;  // the window lies outside the recording or holds no picture
     std::filesystem::path unfinishedOutput;  // where a stopped job's MP4 was kept, with keepStoppedUnfinished
 };
 
@@ -53,5 +62,9 @@ struct ConversionReport {
 // whole are left out (see convert/salvage/); when none can be read, the job
 // fails and nothing is written.
 ConversionReport RunConversion(const ConversionControl& control, const ConversionOptions& options = {});
+
+// When the IDR pictures of a recording are shown, in seconds, in decoding
+// order. False with `error` set when the recording cannot be read.
+bool ListKeyframes(const std::filesystem::path& input, std::vector<double>& seconds, std::string& error);
 
 }  // namespace quillon
