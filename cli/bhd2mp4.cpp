@@ -57,7 +57,7 @@ int UsageError(const std::string& error) {
 // The folders and files the walk could not take, before any conversion starts.
 void ReportSearch(const InputSearch& search, const CommandLine& line, BatchTally& tally) {
     for (const PassedOver& folder : search.unreadableFolders) {
-        const FileJob job{{folder.path, folder.path.filename()}, {}, {}};
+        const FileJob job{{folder.path, folder.path.filename()}, {}, {}, {}};
         FileResult result;
         result.reason = folder.reason;
         tally.Add(result.outcome);
