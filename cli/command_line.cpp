@@ -6,7 +6,8 @@
 namespace quillon {
 
 const char* const USAGE_TEXT =
-    "Usage: bhd2mp4 [-y] [-j N] [--json] [--salvage] INPUT... [-o OUTPUT.mp4 | -d DIR]\n"
+    "Usage: bhd2mp4 [-y | --skip-existing] [-j N] [--json] [--salvage] INPUT...\n"
+    "               [-o OUTPUT.mp4 | [--parents] -d DIR]\n"
     "Converts .bhd recordings into .mp4 files by stream copy. An INPUT that is a\n"
     "directory is searched recursively for *.bhd files (any letter case).\n"
     "\n"
@@ -14,7 +15,13 @@ const char* const USAGE_TEXT =
     "  -d DIR      write each MP4 into DIR, named after its input; files found in\n"
     "              a directory keep their place in its tree under DIR\n"
     "              (without -o or -d: INPUT.bhd.mp4 beside the input)\n"
+    "  --parents   with -d, each INPUT keeps the folders of its name under DIR:\n"
+    "              'day 1/cam.bhd' becomes DIR/day 1/cam.mp4\n"
     "  -y          overwrite output files that already exist\n"
+    "  --skip-existing\n"
+    "              an output that already exists counts as converted before:\n"
+    "              its input is skipped without a message and without exit\n"
+    "              status 1, so a rerun converts only what is missing\n"
     "  -j N        convert up to N files at once (default 1)\n"
     "  --json      one JSON line per file on standard output\n"
     "  --salvage   convert what can be read of a damaged recording: blocks that\n"
@@ -24,8 +31,9 @@ const char* const USAGE_TEXT =
     "  --version   show the version and exit\n"
     "\n"
     "Ctrl-C stops the running conversions; their MP4s keep what was converted.\n"
-    "Exit status: 0 all converted, 1 some failed or skipped, 2 usage error,\n"
-    "3 some converted only in part (--salvage), 130 interrupted.\n";
+    "Exit status: 0 all converted (or skipped with --skip-existing), 1 some failed\n"
+    "or skipped, 2 usage error, 3 some converted only in part (--salvage),\n"
+    "130 interrupted.\n";
 
 const char* const VERSION_TEXT = "bhd2mp4 (Quillon) " QUILLON_VERSION "\n";
 
@@ -52,6 +60,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
             line.showVersion = true;
         } else if (argument == "-y") {
             line.overwrite = true;
+        } else if (argument == "--skip-existing") {
+            line.skipExisting = true;
+        } else if (argument == "--parents") {
+            line.parents = true;
         } else if (argument == "-o") {
             takeValue(line.outputFile);
         } else if (argument == "-d") {
@@ -78,6 +90,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
     if (line.inputs.empty()) error = "no input file given";
     else if (!line.outputFile.empty() && !line.outputFolder.empty()) error = "-o and -d cannot be used together";
     else if (!line.outputFile.empty() && line.inputs.size() > 1) error = "-o needs exactly one input";
+    else if (line.overwrite && line.skipExisting) error = "-y and --skip-existing cannot be used together";
+    else if (line.parents && line.outputFolder.empty()) error = "--parents needs -d";
     return line;
 }
 

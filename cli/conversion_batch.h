@@ -30,6 +30,7 @@ struct FileResult {
     std::string reason;  // why it failed, was skipped or stopped; what was lost when salvaged
     std::vector<TrackResult> tracks;
     double elapsedSeconds = 0;
+    bool outputExists = false;  // skipped because a file has the output's name, found before or after converting
 };
 
 struct BatchOptions {

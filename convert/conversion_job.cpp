@@ -240,7 +240,11 @@ bool ConversionJob::Finish() {
     // Every sample is written once all tracks are flushed.
     for (auto& video : video_)
         if (video && !video->SetPresentation(*writer_, report_.failure)) return false;
-    return writer_->Finish(report_.failure) && staged_->Commit(report_.failure);
+    if (!writer_->Finish(report_.failure)) return false;
+    const auto existing = options_.replaceExisting ? StagedOutput::Existing::REPLACE : StagedOutput::Existing::KEEP;
+    const StagedOutput::CommitResult result = staged_->Commit(existing, report_.failure);
+    report_.outputTaken = result == StagedOutput::CommitResult::NAME_TAKEN;
+    return result == StagedOutput::CommitResult::COMMITTED;
 }
 
 void ConversionJob::ReportTracks() {

@@ -21,6 +21,9 @@ struct TrackResult {
 struct ConversionOptions {
     // Convert what can be read of a damaged recording instead of refusing it.
     bool salvage = false;
+    // Whether the finished file replaces one at the output's name. When not, a file that
+    // appears there while converting (another job's) is kept, and this job fails with outputTaken.
+    bool replaceExisting = true;
 };
 
 // What a salvaged conversion left out.
@@ -35,6 +38,7 @@ struct SalvageResult {
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
+    bool outputTaken = false;  // failed because a file took the output's name meanwhile; nothing was written
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
 };
