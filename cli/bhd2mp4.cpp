@@ -72,7 +72,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
     BatchTally tally;
     {
         ProgressBoard board(line.jobs);
-        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite, line.salvage}, board,
+        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite, line.salvage, line.skipExisting}, board,
                  [&](const FileJob& job, const FileResult& result) {
                      const bool done = line.skipExisting && result.outputExists;
                      tally.Add(result.outcome, done);

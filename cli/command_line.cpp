@@ -6,8 +6,7 @@
 namespace quillon {
 
 const char* const USAGE_TEXT =
-    "Usage: bhd2mp4 [-y | --skip-existing] [-j N] [--json] [--salvage] INPUT...\n"
-    "               [-o OUTPUT.mp4 | [--parents] -d DIR]\n"
+    "Usage: bhd2mp4 [OPTION]... INPUT... [-o OUTPUT.mp4 | -d DIR]\n"
     "Converts .bhd recordings into .mp4 files by stream copy. An INPUT that is a\n"
     "directory is searched recursively for *.bhd files (any letter case).\n"
     "\n"
@@ -18,10 +17,11 @@ const char* const USAGE_TEXT =
     "  --parents   with -d, each INPUT keeps the folders of its name under DIR:\n"
     "              'day 1/cam.bhd' becomes DIR/day 1/cam.mp4\n"
     "  -y          overwrite output files that already exist\n"
-    "  --skip-existing\n"
-    "              an output that already exists counts as converted before:\n"
-    "              its input is skipped without a message and without exit\n"
-    "              status 1, so a rerun converts only what is missing\n"
+    "  --skip-existing  take an output that already exists for an earlier\n"
+    "                   conversion: its input is skipped without a message\n"
+    "                   and without exit status 1, so a rerun converts only\n"
+    "                   what is missing; a file stopped by a signal leaves\n"
+    "                   nothing under its name\n"
     "  -j N        convert up to N files at once (default 1)\n"
     "  --json      one JSON line per file on standard output\n"
     "  --salvage   convert what can be read of a damaged recording: blocks that\n"

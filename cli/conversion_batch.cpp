@@ -55,7 +55,7 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
     board.Start(slot, PathToUtf8(job.input.relative));
     const auto started = std::chrono::steady_clock::now();
     // Without -y, a file that another job put at the output's name meanwhile is kept.
-    ConversionReport report = RunConversion(control, {options.salvage, options.overwrite});
+    ConversionReport report = RunConversion(control, {options.salvage, options.overwrite, !options.skipExisting});
     result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.Finish(slot);
     result.tracks = std::move(report.tracks);
@@ -66,7 +66,8 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
             break;
         case JOB_OUTCOME_STOPPED:
             result.outcome = FileOutcome::STOPPED;
-            result.reason = "stopped; " + PathToUtf8(job.output) + " holds what was converted";
+            result.reason = options.skipExisting ? "stopped; nothing was written, a rerun converts it whole"
+                                                 : "stopped; " + PathToUtf8(job.output) + " holds what was converted";
             break;
         default:
             if (report.outputTaken)

@@ -37,6 +37,8 @@ struct BatchOptions {
     unsigned threads = 1;
     bool overwrite = false;
     bool salvage = false;
+    // An existing output is a finished conversion: it counts as done, and no stopped job leaves a part under its name.
+    bool skipExisting = false;
 };
 
 // Runs the jobs in order on up to `threads` threads. `onResult` is called for

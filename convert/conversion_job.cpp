@@ -298,6 +298,10 @@ ConversionReport ConversionJob::RunSteps() {
         const auto permille = std::int64_t(n + 1) * 1000 / std::int64_t(blocks);
         PostWindowMessage(control_.notifyWindow, WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
     }
+    if (stopped && !options_.keepStopped) {
+        report_.outcome = JOB_OUTCOME_STOPPED;
+        return report_;  // the staged output goes with the job, unnamed
+    }
     if (!Finish()) return report_;
     report_.outcome = stopped ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
     ReportTracks();

@@ -24,6 +24,9 @@ struct ConversionOptions {
     // Whether the finished file replaces one at the output's name. When not, a file that
     // appears there while converting (another job's) is kept, and this job fails with outputTaken.
     bool replaceExisting = true;
+    // Whether a stopped job keeps what it converted under the output's name (a playable MP4).
+    // When not, its temporary file is removed, so that the name only ever holds a whole conversion.
+    bool keepStopped = true;
 };
 
 // What a salvaged conversion left out.

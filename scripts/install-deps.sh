@@ -16,6 +16,8 @@ packages=(
   time bc
   help2man man-db desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream
   dpkg-dev fakeroot file lintian
+  # the README's recipes for many machines, run against daemons the tests start
+  openssh-server openssh-client parallel slurm-wlm munge jq iproute2
 )
 
 missing=()

@@ -171,6 +171,35 @@ TEST(Bhd2mp4Reruns, ParentsNeedsAnOutputFolderAndSkipExistingRulesOutOverwriting
     }
 }
 
+TEST(Bhd2mp4Reruns, WithSkipExistingAStoppedFileLeavesNoPartUnderItsNameAndARerunConvertsItWhole) {
+    const fs::path root = testing::MakeTempFolder("stop");
+    const fs::path folder = root / "work";
+    fs::create_directories(folder);
+    fixtures::WriteRecordingFile(folder / "long.bhd", 60);
+    const fs::path output = folder / "long.mp4";
+    const std::string command = "exec " + ShellQuote(QUILLON_BHD2MP4) + " --json --skip-existing " +
+                                ShellQuote((folder / "long.bhd").string()) + " -o " + ShellQuote(output.string()) + " >" +
+                                ShellQuote((root / "report.json").string());
+    // A batch system ends a task with SIGTERM.
+    const fixtures::InterruptedRun run = fixtures::RunFrozenMidJob(
+        {"sh", "-c", command}, output.string() + ".part", std::chrono::seconds(60), [](pid_t child) { kill(child, SIGTERM); });
+    ASSERT_TRUE(run.started);
+    if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be stopped";
+    ASSERT_TRUE(WIFEXITED(run.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(run.waitStatus), 130);
+    const std::vector<Json::Value> reports = testing::ParseJsonLines(ReadText(root / "report.json"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["outcome"].asString(), "stopped");
+    EXPECT_EQ(reports[0]["reason"].asString(), "stopped; nothing was written, a rerun converts it whole");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    const SplitRun rerun = RunIn(folder, "--skip-existing long.bhd -o long.mp4");
+    EXPECT_EQ(rerun.status, 0) << rerun.err;
+    ASSERT_TRUE(IsPlayableMp4(output));
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
+    EXPECT_EQ(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
+}
+
 // What takes the output's name while a conversion runs.
 enum class Meanwhile { ANOTHER_CONVERTER, ANOTHER_PROGRAM };
 
