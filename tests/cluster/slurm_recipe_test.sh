@@ -101,6 +101,31 @@ index_of() {  # the task that converts a file: its place in the list, c files a 
 }
 final_name() { echo "$mp4/${1%.*}.mp4"; }
 
+# Archives of any size: Slurm itself accepts the array (without running it), and the slices of
+# its tasks hold every file once.
+check_slices() {
+  local n=$1 i spec c wrap last arguments
+  local big=$work/big-$n bigjobs=$work/big-$n-jobs
+  mkdir -p "$big/a b" "$bigjobs"
+  for ((i = 0; i < n; i++)); do : > "$big/a b/$i.bhd"; done
+  local lines="sbatch() { printf '%s\\0' \"\$@\" > '$bigjobs/arguments'; command sbatch --test-only \"\$@\"; }
+$(sed -e "s|$archive|$big|g" -e "s|$jobs|$bigjobs|g" <<< "$submit")"
+  bash -c "$lines" 2> "$bigjobs/sbatch.err" || fail "$n files: $(cat "$bigjobs/sbatch.err")"
+  mapfile -d '' arguments < "$bigjobs/arguments"
+  for ((i = 0; i < ${#arguments[@]}; i++)); do
+    case ${arguments[i]} in
+      --array=*) spec=${arguments[i]#--array=} ;;
+      --export=ALL,C=*) c=${arguments[i]#--export=ALL,C=} ;;
+      --wrap) wrap=${arguments[i + 1]} ;;
+    esac
+  done
+  last=${spec#0-} last=${last%%%*}
+  ((last < 1000)) || fail "$n files: task $last would pass the default MaxArraySize"
+  (cd "$bigjobs" && for ((i = 0; i <= last; i++)); do SLURM_ARRAY_TASK_ID=$i C=$c sh -c "${wrap%%|*}"; done) > "$bigjobs/sliced"
+  cmp -s "$bigjobs/sliced" "$bigjobs/files.lst" || fail "$n files: the tasks' slices do not hold every file once"
+}
+for files in 0 999 1001 2500; do check_slices "$files"; done
+
 # First run, with one task killed in the middle of the long recording: frozen as soon as its
 # temporary file grows, so that scancel finds it mid-file, then cancelled as a user would.
 "$freeze_writer" "$(final_name "$long_file").part" 65536 120 > "$work/frozen" &
