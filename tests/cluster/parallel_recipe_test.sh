@@ -11,6 +11,8 @@ stop() {
   rm -rf "$work"
 }
 trap stop EXIT
+# The first process of its namespace only ends on the signals it handles.
+trap "exit 1" INT TERM HUP
 source "$(dirname "$0")/recipes.sh"
 make_archive
 
