@@ -29,10 +29,11 @@ bool RenameFlagsUnsupported(int error) { return error == EINVAL || error == ENOS
 
 bool HardLinksUnsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
-// Over NFS a link whose reply was lost is sent again and fails with EEXIST, though it was made.
+// Over NFS a link whose reply was lost is sent again and fails with EEXIST, though it was made:
+// then both names are one file (a link, not a symbolic link to it).
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
 
