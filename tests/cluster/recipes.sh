@@ -59,9 +59,13 @@ readme_block() {
   ' "$readme" | sed -e "s|/srv/archive|$archive|g" -e "s|/srv/mp4|$mp4|g" -e "s|/srv/jobs|$jobs|g"
 }
 
-# Every output exactly as the local run wrote it, and nothing else in the tree.
+# Every output exactly as the local run wrote it, and nothing else in the tree but, when named,
+# the temporary file of a conversion that was killed (a name no finished file has).
 check_outputs() {
-  diff -r "$reference" "$mp4" >&2 || fail "$1: the outputs differ from a local run"
+  local parts
+  diff -r -x '*.part' "$reference" "$mp4" >&2 || fail "$1: the outputs differ from a local run"
+  parts=$(cd "$mp4" && find . -name '*.part')
+  [[ -z $parts || $parts == "./${2:-}" ]] || fail "$1: temporary files are left: $parts"
 }
 
 # One JSON document on each line, of one file each: a line two writers interleaved would not parse.

@@ -141,7 +141,11 @@ scancel "${job}_$long_task"
 wait_for 120 "the end of job $job" job_ended "$job"
 
 [[ ! -e $(final_name "$long_file") ]] || fail "the killed task left a file under the final name"
-diff -r -x '长 录像.mp4*' "$reference" "$mp4" >&2 || fail "first run: the other outputs differ from a local run"
+# Stopped by SIGTERM, the conversion removes its temporary file; should Slurm's SIGKILL come
+# first, that file is all that is left.
+mv "$reference/${long_file%.*}.mp4" "$work/long.mp4"
+check_outputs "first run" "${long_file%.*}.mp4.part"
+mv "$work/long.mp4" "$reference/${long_file%.*}.mp4"
 damaged_task=$(index_of "$damaged_file")
 expected_states() {  # every task COMPLETED but the ones named, in the states given
   local i n state
@@ -168,7 +172,7 @@ diff <(outcomes "$jobs/results.jsonl" | grep -vF "$long_file") <(expected_outcom
 failed=$(task_states "$job" | awk '$2 != "COMPLETED" { print $1 }' | paste -sd,)
 rerun=$(submit_job "$failed")
 wait_for 120 "the end of job $rerun" job_ended "$rerun"
-check_outputs "rerun of the failed tasks"
+check_outputs "rerun of the failed tasks" "${long_file%.*}.mp4.part"
 diff <(task_states "$rerun") <(printf '%s\n' "$damaged_task FAILED" "$long_task COMPLETED" | sort -n) >&2 ||
   fail "the rerun's tasks did not end as expected"
 bash -c "$merge"
