@@ -15,7 +15,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 unzip
   time bc
   help2man man-db desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream
-  dpkg-dev fakeroot file lintian
+  dpkg-dev fakeroot file lintian libseccomp-dev
   # the README's recipes for many machines, run against daemons the tests start
   openssh-server openssh-client parallel slurm-wlm munge jq iproute2
 )
