@@ -43,8 +43,10 @@ bool Refuse(const Refusal& refusal) {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
     if (!filter) return false;
     bool ok = true;
+    // renameat2's fifth argument is its flags; without them it still renames.
+    const scmp_arg_cmp withFlags{4, SCMP_CMP_NE, 0, 0};
     if (refusal.renameFlags)
-        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(renameat2), 1, SCMP_A4(SCMP_CMP_NE, 0)) == 0;
+        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(renameat2), 1, withFlags) == 0;
     if (refusal.hardLinks) {
         ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(link), 0) == 0;
         ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(linkat), 0) == 0;
