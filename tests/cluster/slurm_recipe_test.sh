@@ -95,11 +95,12 @@ job_ended() { [[ -z $(squeue -h -j "$1" 2>/dev/null) ]]; }
 task_states() {
   scontrol -o show job "$1" | sed -n 's/.*ArrayTaskId=\([0-9]*\) .*JobState=\([A-Z_]*\) .*/\1 \2/p' | sort -n
 }
-index_of() {  # the task that converts a file: its place in the list, c files a task
-  local line n
-  line=$(tr '\0' '\n' < "$jobs/files.lst" | grep -nxF "$1" | cut -d: -f1)
-  n=$(tr -cd '\0' < "$jobs/files.lst" | wc -c)
-  echo $(((line - 1) / (n / 1000 + 1)))
+# The task whose report names a file.
+task_reporting() {
+  local report
+  report=$(grep -lF "\"input\":\"$1\"" "$jobs"/task-*.jsonl)
+  report=${report##*/task-}
+  echo "${report%.jsonl}"
 }
 final_name() { echo "$mp4/${1%.*}.mp4"; }
 
@@ -135,7 +136,7 @@ freezer=$!
 job=$(submit_job)
 [[ -n $job ]] || fail "sbatch submitted nothing"
 wait "$freezer" || fail "the long recording's conversion was not caught mid-file"
-long_task=$(index_of "$long_file")
+long_task=$(tr '\0' '\n' < "/proc/$(head -n 1 "$work/frozen")/environ" | sed -n 's/^SLURM_ARRAY_TASK_ID=//p')
 [[ ! -e $(final_name "$long_file") ]] || fail "the long recording was finished before the kill"
 scancel "${job}_$long_task"
 wait_for 120 "the end of job $job" job_ended "$job"
@@ -146,18 +147,18 @@ wait_for 120 "the end of job $job" job_ended "$job"
 mv "$reference/${long_file%.*}.mp4" "$work/long.mp4"
 check_outputs "first run" "${long_file%.*}.mp4.part"
 mv "$work/long.mp4" "$reference/${long_file%.*}.mp4"
-damaged_task=$(index_of "$damaged_file")
-expected_states() {  # every task COMPLETED but the ones named, in the states given
-  local i n state
-  n=$(tr -cd '\0' < "$jobs/files.lst" | wc -c)
-  for ((i = 0; i <= n / (n / 1000 + 1); i++)); do
+damaged_task=$(task_reporting "$damaged_file")
+expected_states() {  # the tasks of job $1 all COMPLETED but the ones named, in the states given
+  local i state
+  for i in $(task_states "$1" | cut -d' ' -f1); do
     state=COMPLETED
-    [[ $i -eq $1 ]] && state=$2
-    [[ $i -eq ${3:--1} ]] && state=$4
+    [[ $i == "$2" ]] && state=$3
+    [[ $i == "${4:-}" ]] && state=$5
     echo "$i $state"
   done
 }
-diff <(task_states "$job") <(expected_states "$damaged_task" FAILED "$long_task" CANCELLED) >&2 ||
+[[ $(task_states "$job" | wc -l) -ge ${#archive_files[@]} ]] || fail "first run: fewer tasks than files"
+diff <(task_states "$job") <(expected_states "$job" "$damaged_task" FAILED "$long_task" CANCELLED) >&2 ||
   fail "first run: the tasks did not end as expected"
 bash -c "$merge"
 check_json_lines "$jobs/results.jsonl"
@@ -184,7 +185,7 @@ before=$(output_stamps)
 again=$(submit_job)
 wait_for 120 "the end of job $again" job_ended "$again"
 [[ $(output_stamps) == "$before" ]] || fail "the full rerun wrote outputs again"
-diff <(task_states "$again") <(expected_states "$damaged_task" FAILED) >&2 || fail "the full rerun's tasks"
+diff <(task_states "$again") <(expected_states "$again" "$damaged_task" FAILED) >&2 || fail "the full rerun's tasks"
 bash -c "$merge"
 diff <(outcomes "$jobs/results.jsonl") <(expected_outcomes | sed 's/^converted/skipped/' | sort) >&2 ||
   fail "the full rerun's report is not one skipped line per converted file"
