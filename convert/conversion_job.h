@@ -42,6 +42,7 @@ struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
     bool outputTaken = false;  // failed because a file took the output's name meanwhile; nothing was written
+    std::vector<std::string> notes;  // remarks on the recording that did not stop the job, in UTF-8
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
 };

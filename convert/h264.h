@@ -2,7 +2,6 @@
 // What the conversion needs to know about H.264 in its length-prefixed form.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace quillon {
 
@@ -26,10 +25,5 @@ inline bool IsSliceNal(std::uint8_t type) {
 
 // Whether the 4-byte-length-prefixed NAL units of a video payload fill it exactly.
 bool NalLengthsFill(const std::uint8_t* payload, std::size_t size);
-
-// Builds an avcC record (4-byte lengths) from the first SPS and PPS of a
-// stored decoder configuration record. False when the record is too short
-// for the lengths it gives.
-bool BuildAvcDecoderConfig(const std::uint8_t* record, std::size_t length, std::vector<std::uint8_t>& avcC);
 
 }  // namespace quillon

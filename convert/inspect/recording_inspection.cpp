@@ -14,11 +14,17 @@
 namespace quillon {
 namespace {
 
+// The parameter sets of a track's record; none when it cannot be read.
+h264::DecoderConfig DecoderConfigOf(const BhdTrackInfo& track) {
+    std::string error;
+    return h264::ReadDecoderConfig({track.config, track.configLength}, error).value_or(h264::DecoderConfig{});
+}
+
 // Counts the samples of one video track as the conversion cuts them, and
 // which of them a salvaged conversion keeps: after a lost block, video
-// starts again at the next IDR picture.
+// starts again at the next random access point.
 struct VideoTally {
-    explicit VideoTally(const BhdTrackInfo& track) : sampler(track.config, track.configLength) {}
+    explicit VideoTally(const BhdTrackInfo& track) : sampler(DecoderConfigOf(track)) {}
 
     void AddNalUnit(const std::uint8_t* nal, std::uint32_t length) { Count(sampler.Add(nal, length)); }
     void Gap() {
@@ -34,9 +40,9 @@ struct VideoTally {
 
 private:
     void Count(const std::optional<h264::PictureSample>& sample) {
-        if (!sample) return;
+        if (!sample || sample->trailing) return;
         ++samples;
-        if (waitingForIdr && !sample->sync) return;
+        if (waitingForIdr && !sample->randomAccessPoint) return;
         waitingForIdr = false;
         ++kept;
     }

@@ -130,7 +130,8 @@ TEST(ParameterSets, AStoreKeepsSetsByIdAndForgetsOnesThatCannotBeRead) {
     const Bytes sps = testing::MakeSps(spsFields);
     const Bytes pps = testing::MakePps({.id = 9, .spsId = 3});
     ParameterSets sets;
-    sets.AddFromDecoderConfig(testing::MakeDecoderConfig(sps, pps).data(), testing::MakeDecoderConfig(sps, pps).size());
+    ASSERT_TRUE(sets.Add(sps.data(), sps.size()));
+    ASSERT_TRUE(sets.Add(pps.data(), pps.size()));
     ASSERT_TRUE(sets.Pps(9));
     ASSERT_TRUE(sets.SpsOf(*sets.Pps(9)));
     EXPECT_FALSE(sets.Pps(0));
@@ -146,17 +147,6 @@ TEST(ParameterSets, AStoreKeepsSetsByIdAndForgetsOnesThatCannotBeRead) {
     const Bytes cutPps(pps.begin(), pps.begin() + 2);
     EXPECT_FALSE(sets.Add(cutPps.data(), cutPps.size()));
     EXPECT_FALSE(sets.Pps(9));
-}
-
-TEST(ParameterSets, ADecoderConfigCutShortGivesWhatItHolds) {
-    const Bytes sps = testing::MakeSps({});
-    const Bytes pps = testing::MakePps({});
-    const Bytes record = testing::MakeDecoderConfig(sps, pps);
-    for (std::size_t size = 0; size <= record.size(); ++size) {
-        ParameterSets sets;
-        sets.AddFromDecoderConfig(record.data(), size);
-        EXPECT_EQ(sets.Pps(0) != nullptr, size == record.size()) << size;
-    }
 }
 
 }  // namespace
