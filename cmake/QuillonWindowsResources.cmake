@@ -1,7 +1,8 @@
 # quillon_windows_program_resources(<target> <description>)
 # Gives a Windows program its version information (shown by Explorer's file
 # properties, Task Manager and installers) and the program icon as icon group
-# 107. Does nothing in a build for another system, so every program calls it.
+# 107 (APP_ICON_RESOURCE). Does nothing in a build for another system, so every
+# program calls it.
 if(WIN32)
   enable_language(RC)
 endif()
@@ -23,4 +24,6 @@ function(quillon_windows_program_resources target description)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program_resources.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
   set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${QUILLON_WINDOWS_ICON})
+  # The icon's number is the skin's (skin/skin_resources.h).
+  set_property(SOURCE ${rc} APPEND PROPERTY INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
 endfunction()
