@@ -65,6 +65,15 @@ void WinePrefix::SetUp() {
     int status = -1;
     const std::string output = fixtures::RunCommand("wineboot --init 2>&1", &status);
     ASSERT_EQ(status, 0) << output;
+    // The system's own dialogs and boxes show Chinese as a Chinese Windows does: the UI
+    // faces link to Debian's CJK face, which Wine finds among the system's fonts.
+    for (const char* face : {"Tahoma", "MS Shell Dlg", "Microsoft Sans Serif"}) {
+        const std::string link = fixtures::RunCommand(
+            std::string("wine reg add 'HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink' "
+                        "/v '") + face + "' /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f 2>&1",
+            &status);
+        ASSERT_EQ(status, 0) << link;
+    }
     // Even kept, it ends by itself a while after the last program, should this run not end it.
     if (keepServer_) fixtures::RunCommand("wineserver --persistent=60 >/dev/null 2>&1");
 }
