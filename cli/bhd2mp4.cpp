@@ -17,11 +17,17 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 
+// Where an input's output lies under -d: with --parents its whole name, "./" and root left out.
+std::filesystem::path PlaceUnderFolder(const CommandLine& line, const InputFile& input) {
+    return line.parents ? input.path.relative_path().lexically_normal() : input.relative;
+}
+
 std::filesystem::path OutputFor(const CommandLine& line, const InputFile& input) {
     if (!line.outputFile.empty()) return line.outputFile;
     if (line.outputFolder.empty()) return PathFromUtf16(OutputPathFor(PathToUtf16(input.path), u"").c_str());
-    const std::u16string name = PathToUtf16(input.relative.filename());
-    return line.outputFolder / input.relative.parent_path() / PathFromUtf16((std::u16string(BaseName(name)) + u".mp4").c_str());
+    const std::filesystem::path place = PlaceUnderFolder(line, input);
+    const std::u16string name = PathToUtf16(place.filename());
+    return line.outputFolder / place.parent_path() / PathFromUtf16((std::u16string(BaseName(name)) + u".mp4").c_str());
 }
 
 // Two inputs that would write one output: the later one is refused rather than overwrite the earlier.
@@ -39,6 +45,8 @@ std::vector<FileJob> PlanJobs(const CommandLine& line, const std::vector<InputFi
         FileJob job{input, OutputFor(line, input), {}, {}};
         const auto [first, fresh] = claimed.emplace(job.output.lexically_normal(), input.path);
         if (!fresh) job.refusal = "its output " + PathToUtf8(job.output) + " is already that of " + PathToUtf8(first->second);
+        if (line.parents && *PlaceUnderFolder(line, input).begin() == "..")
+            job.refusal = "with --parents, a name that starts with .. would leave " + PathToUtf8(line.outputFolder);
         jobs.push_back(std::move(job));
     }
     return jobs;
@@ -74,12 +82,13 @@ int ProgramMain(const std::vector<std::string>& arguments) {
     if (line.from || line.to) window = mp4::PresentationWindow{line.from.value_or(0), line.to, line.keyframeCut};
     {
         ProgressBoard board(line.jobs);
-        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite, line.salvage, line.faststart, window}, board,
-                 [&](const FileJob& job, const FileResult& result) {
-                     tally.Add(result.outcome);
+        RunBatch(PlanJobs(line, inputs), {line.jobs, line.overwrite, line.salvage, line.faststart, window, line.skipExisting},
+                 board, [&](const FileJob& job, const FileResult& result) {
+                     const bool done = line.skipExisting && result.outputExists;
+                     tally.Add(result.outcome, done);
                      usageError |= result.usageError;
                      const std::string message = ResultMessage(job, result);
-                     if (!message.empty()) board.Message("bhd2mp4: " + message);
+                     if (!message.empty() && !done) board.Message("bhd2mp4: " + message);
                      if (line.json) {
                          std::fputs((ResultJson(job, result) + "\n").c_str(), stdout);
                          std::fflush(stdout);

@@ -320,10 +320,14 @@ bool ConversionJob::Finish() {
         PostProgress(PLANNING_PERMILLE + (total ? std::int64_t(copied * (1000 - PLANNING_PERMILLE) / total) : 0));
         return true;
     };
-    if (writer_->Finish(report_.failure, Planned() ? mp4::CopyProgress(copying) : nullptr))
-        return staged_->Commit(report_.failure);
-    if (stopped) report_.failure = "stopped while the samples were being copied; no MP4 was kept";
-    return false;
+    if (!writer_->Finish(report_.failure, Planned() ? mp4::CopyProgress(copying) : nullptr)) {
+        if (stopped) report_.failure = "stopped while the samples were being copied; no MP4 was kept";
+        return false;
+    }
+    const auto existing = options_.replaceExisting ? StagedOutput::Existing::REPLACE : StagedOutput::Existing::KEEP;
+    const StagedOutput::CommitResult result = staged_->Commit(existing, report_.failure);
+    report_.outputTaken = result == StagedOutput::CommitResult::NAME_TAKEN;
+    return result == StagedOutput::CommitResult::COMMITTED;
 }
 
 void ConversionJob::PostProgress(std::int64_t permille) {
@@ -404,6 +408,10 @@ ConversionReport ConversionJob::RunSteps() {
         keyframes_ = writer_->KeyframeTimes();
         report_.outcome = JOB_OUTCOME_FINISHED;
         return report_;
+    }
+    if (copied == Copied::STOPPED && !options_.keepStopped) {
+        report_.outcome = JOB_OUTCOME_STOPPED;
+        return report_;  // the staged output goes with the job, unnamed
     }
     if (!Finish()) return report_;
     report_.outcome = copied == Copied::STOPPED ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
