@@ -58,7 +58,7 @@ std::string BatchTally::Summary() const {
 
 int BatchTally::ExitStatus(bool interrupted) const {
     if (interrupted) return 130;
-    if (Count(FileOutcome::FAILED) || Count(FileOutcome::SKIPPED)) return 1;
+    if (Count(FileOutcome::FAILED) || Count(FileOutcome::SKIPPED) > skippedAsDone_) return 1;
     if (Count(FileOutcome::SALVAGED)) return 3;
     return 0;
 }

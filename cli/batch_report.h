@@ -17,19 +17,24 @@ std::string ResultJson(const FileJob& job, const FileResult& result);
 
 class BatchTally {
 public:
-    void Add(FileOutcome outcome) { ++counts_[static_cast<std::size_t>(outcome)]; }
+    // `done`: a skipped file whose output is taken for its earlier conversion (--skip-existing).
+    void Add(FileOutcome outcome, bool done = false) {
+        ++counts_[static_cast<std::size_t>(outcome)];
+        if (done && outcome == FileOutcome::SKIPPED) ++skippedAsDone_;
+    }
     // A *.bhd in a folder that is no regular file (a dangling link, a FIFO): neither converted nor failed.
     void AddSpecialFile() { ++specialFiles_; }
     std::size_t Files() const;
     std::size_t SpecialFiles() const { return specialFiles_; }
     // "5 files: 3 converted, 1 salvaged, 1 failed, 0 skipped", and "; 2 special files left out" when there are any.
     std::string Summary() const;
-    // 0 all converted; 1 any failed or skipped; 3 some converted only in part; 130 interrupted.
+    // 0 all converted (or done); 1 any failed or skipped; 3 some converted only in part; 130 interrupted.
     int ExitStatus(bool interrupted) const;
 
 private:
     std::size_t Count(FileOutcome outcome) const { return counts_[static_cast<std::size_t>(outcome)]; }
     std::size_t counts_[5] = {};
+    std::size_t skippedAsDone_ = 0;
     std::size_t specialFiles_ = 0;
 };
 

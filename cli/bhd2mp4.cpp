@@ -22,11 +22,17 @@ namespace {
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_PARTLY_SALVAGED = 3;
 
+// Where an input's output lies under -d: with --parents its whole name, "./" and root left out.
+std::filesystem::path PlaceUnderFolder(const CommandLine& line, const InputFile& input) {
+    return line.parents ? input.path.relative_path().lexically_normal() : input.relative;
+}
+
 std::filesystem::path OutputFor(const CommandLine& line, const InputFile& input) {
     if (!line.outputFile.empty()) return line.outputFile;
     if (line.outputFolder.empty()) return PathFromUtf16(OutputPathFor(PathToUtf16(input.path), u"").c_str());
-    const std::u16string name = PathToUtf16(input.relative.filename());
-    return line.outputFolder / input.relative.parent_path() / PathFromUtf16((std::u16string(BaseName(name)) + u".mp4").c_str());
+    const std::filesystem::path place = PlaceUnderFolder(line, input);
+    const std::u16string name = PathToUtf16(place.filename());
+    return line.outputFolder / place.parent_path() / PathFromUtf16((std::u16string(BaseName(name)) + u".mp4").c_str());
 }
 
 // Two inputs that would write one output: the later one is refused rather than overwrite the earlier.
@@ -44,6 +50,8 @@ std::vector<FileJob> PlanJobs(const CommandLine& line, const std::vector<InputFi
         FileJob job{input, OutputFor(line, input), {}, {}};
         const auto [first, fresh] = claimed.emplace(job.output.lexically_normal(), input.path);
         if (!fresh) job.refusal = "its output " + PathForDisplay(job.output) + " is already that of " + PathForDisplay(first->second);
+        if (line.parents && *PlaceUnderFolder(line, input).begin() == "..")
+            job.refusal = "with --parents, a name that starts with .. would leave " + PathForDisplay(line.outputFolder);
         jobs.push_back(std::move(job));
     }
     return jobs;
@@ -103,12 +111,13 @@ int Run(const CommandLine& line) {
     if (line.from || line.to) window = mp4::PresentationWindow{line.from.value_or(0), line.to, line.keyframeCut};
     {
         ProgressBoard board(line.jobs);
-        RunBatch(jobs, {line.jobs, line.overwrite, line.salvage, line.faststart, window}, board,
+        RunBatch(jobs, {line.jobs, line.overwrite, line.salvage, line.faststart, window, line.skipExisting}, board,
                  [&](const FileJob& job, const FileResult& result) {
-                     tally.Add(result.outcome);
+                     const bool done = line.skipExisting && result.outputExists;
+                     tally.Add(result.outcome, done);
                      usageError |= result.usageError;
                      const std::string message = ResultMessage(job, result);
-                     if (!message.empty()) board.Message("bhd2mp4: " + message);
+                     if (!message.empty() && !done) board.Message("bhd2mp4: " + message);
                      if (line.json) WriteStandardOutputNow(ResultJson(job, result) + "\n");
                  });
     }

@@ -15,7 +15,14 @@ const char* const USAGE_TEXT =
     "  -d DIR      write each MP4 into DIR, named after its input; files found in\n"
     "              a directory keep their place in its tree under DIR\n"
     "              (without -o or -d: INPUT.bhd.mp4 beside the input)\n"
+    "  --parents   with -d, each INPUT keeps the folders of its name under DIR:\n"
+    "              'day 1/cam.bhd' becomes DIR/day 1/cam.mp4\n"
     "  -y          overwrite output files that already exist\n"
+    "  --skip-existing  take an output that already exists for an earlier\n"
+    "                   conversion: its input is skipped without a message\n"
+    "                   and without exit status 1, so a rerun converts only\n"
+    "                   what is missing; a file stopped by a signal leaves\n"
+    "                   nothing under its name\n"
     "  -j N        convert up to N files at once (default 1)\n"
     "  --json      one JSON line per file on standard output\n"
     "  --salvage   convert what can be read of a damaged recording: blocks that\n"
@@ -49,15 +56,18 @@ const char* const USAGE_TEXT =
     "\n"
     "Ctrl-C stops the running conversions. What they converted is kept as a\n"
     "playable OUTPUT.part, never under the final name, so a later run converts\n"
-    "those files again and an existing output is never replaced by a part.\n"
-    "Exit status: 0 all converted, 1 some failed or skipped, 2 usage error,\n"
-    "3 some converted only in part (--salvage), 130 interrupted.\n"
+    "those files again and an existing output is never replaced by a part\n"
+    "(with --skip-existing, nothing is kept).\n"
+    "Exit status: 0 all converted (or skipped with --skip-existing), 1 some failed\n"
+    "or skipped, 2 usage error, 3 some converted only in part (--salvage),\n"
+    "130 interrupted.\n"
     "\n"
     "Examples:\n"
     "  bhd2mp4 --faststart talk.bhd -o talk.mp4\n"
     "  bhd2mp4 --from 12:30 --to 13:30 talk.bhd -o minute.mp4\n"
     "  bhd2mp4 --join morning.bhd noon.bhd -o day.mp4\n"
-    "  bhd2mp4 --join --faststart recorder/2026-05-01/ -o day.mp4\n";
+    "  bhd2mp4 --join --faststart recorder/2026-05-01/ -o day.mp4\n"
+    "  bhd2mp4 --skip-existing --parents -d /srv/mp4 ./day*/*.bhd\n";
 
 const char* const VERSION_TEXT = "bhd2mp4 (Quillon) " QUILLON_VERSION "\n";
 
@@ -84,6 +94,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
             line.showVersion = true;
         } else if (argument == "-y") {
             line.overwrite = true;
+        } else if (argument == "--skip-existing") {
+            line.skipExisting = true;
+        } else if (argument == "--parents") {
+            line.parents = true;
         } else if (argument == "-o") {
             takeValue(line.outputFile);
         } else if (argument == "-d") {
@@ -129,6 +143,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
     else if (line.from && line.to && *line.to <= *line.from) error = "--to must come after --from";
     else if (line.to && *line.to == 0) error = "--to must come after the start";
     else if (line.keyframeCut && !line.from) error = "--keyframe-cut needs --from";
+    else if (line.overwrite && line.skipExisting) error = "-y and --skip-existing cannot be used together";
+    else if (line.parents && line.outputFolder.empty()) error = "--parents needs -d";
     return line;
 }
 

@@ -13,6 +13,8 @@ struct CommandLine {
     std::filesystem::path outputFile;    // -o: one input only
     std::filesystem::path outputFolder;  // -d
     bool overwrite = false;              // -y
+    bool skipExisting = false;           // --skip-existing: an existing output counts as done
+    bool parents = false;                // --parents: an input's whole name is its place under -d
     unsigned jobs = 1;                   // -j: conversions at once
     bool json = false;                   // --json: one line per file on standard output
     bool salvage = false;                // --salvage: convert what can be read of damaged files

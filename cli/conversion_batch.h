@@ -33,6 +33,7 @@ struct FileResult {
     std::vector<TrackResult> tracks;
     double elapsedSeconds = 0;
     bool usageError = false;  // the cut asked for does not fit the recording
+    bool outputExists = false;  // skipped because a file has the output's name, found before or after converting
 };
 
 struct BatchOptions {
@@ -41,6 +42,8 @@ struct BatchOptions {
     bool salvage = false;
     bool faststart = false;
     std::optional<mp4::PresentationWindow> window;
+    // An existing output is a finished conversion: it counts as done, and no stopped job leaves a part under its name.
+    bool skipExisting = false;
 };
 
 // Runs the jobs in order on up to `threads` threads. `onResult` is called for

@@ -319,10 +319,15 @@ bool ConversionJob::Finish(bool stopped) {
         if (stoppedWhileCopying) report_.failure = "stopped while the samples were being copied; no MP4 was kept";
         return false;
     }
-    if (!stopped || !options_.keepStoppedUnfinished) return staged_->Commit(report_.failure);
-    if (!staged_->KeepUnfinished(report_.failure)) return false;
-    report_.unfinishedOutput = staged_->TemporaryPath();
-    return true;
+    if (stopped && options_.keepStoppedUnfinished) {
+        if (!staged_->KeepUnfinished(report_.failure)) return false;
+        report_.unfinishedOutput = staged_->TemporaryPath();
+        return true;
+    }
+    const auto existing = options_.replaceExisting ? StagedOutput::Existing::REPLACE : StagedOutput::Existing::KEEP;
+    const StagedOutput::CommitResult result = staged_->Commit(existing, report_.failure);
+    report_.outputTaken = result == StagedOutput::CommitResult::NAME_TAKEN;
+    return result == StagedOutput::CommitResult::COMMITTED;
 }
 
 void ConversionJob::PostProgress(std::int64_t permille) {
@@ -403,6 +408,10 @@ ConversionReport ConversionJob::RunSteps() {
         keyframes_ = writer_->KeyframeTimes();
         report_.outcome = JOB_OUTCOME_FINISHED;
         return report_;
+    }
+    if (copied == Copied::STOPPED && !options_.keepStopped) {
+        report_.outcome = JOB_OUTCOME_STOPPED;
+        return report_;  // the staged output goes with the job, unnamed
     }
     if (!Finish(copied == Copied::STOPPED)) return report_;
     report_.outcome = copied == Copied::STOPPED ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;

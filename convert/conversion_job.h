@@ -30,9 +30,15 @@ struct ConversionOptions {
     std::optional<mp4::PresentationWindow> window{};
     // Recordings that follow the input, in this order, in the same MP4.
     std::vector<std::filesystem::path> joined{};
-    // A stopped job's MP4 stays under its temporary name instead of taking the
-    // final one, so that no file under a final name is ever partial (the
-    // command line's way; the window renames it).
+    // Whether the finished file replaces one at the output's name. When not, a file that
+    // appears there while converting (another job's) is kept, and this job fails with outputTaken.
+    bool replaceExisting = true;
+    // Whether a stopped job keeps what it converted (a playable MP4). When not, its temporary
+    // file is removed, so that nothing is left of it.
+    bool keepStopped = true;
+    // With keepStopped, what was converted stays under the temporary name instead of taking the
+    // final one, so that no file under a final name is ever partial (the command line's way;
+    // the window renames it).
     bool keepStoppedUnfinished = false;
 };
 
@@ -48,6 +54,7 @@ struct SalvageResult {
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
+    bool outputTaken = false;  // failed because a file took the output's name meanwhile; nothing was written
     std::vector<std::string> notes;  // remarks on the recording that did not stop the job, in UTF-8
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
