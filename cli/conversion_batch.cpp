@@ -24,7 +24,9 @@ std::string SalvageText(const SalvageResult& salvage) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", salvage.videoSecondsLost);
     text += std::string(", about ") + seconds + " s of video";
-    if (salvage.scanned) text += "; the index was unusable, the blocks were found by scanning the frame data";
+    if (salvage.scanned) text += "; blocks the index does not name were found by scanning the frame data";
+    if (salvage.nextRecordingOffset != 0)
+        text += "; a second recording follows at offset " + std::to_string(salvage.nextRecordingOffset) + " and was not converted";
     return text;
 }
 
@@ -63,7 +65,10 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
             result.outcome = FileOutcome::STOPPED;
             result.reason = "stopped; " + PathToUtf8(job.output) + " holds what was converted";
             break;
-        default: result.reason = report.failure; break;
+        default:
+            result.reason = report.failure;
+            if (report.salvageable) result.reason += " (--salvage converts what can be read)";
+            break;
     }
     return result;
 }

@@ -86,9 +86,11 @@ std::int32_t ReadFileHeader(BhdStreamInfo& info) {
     if (got < 24 || std::memcmp(ftyp + 16, "isombfhd", 8) != 0)
         return Fail(info, BHD_NOT_ISOMBFHD, TEXT_NOT_ISOMBFHD);
 
-    // Later boxes of the same type replace earlier ones, so the walk goes on to the end.
+    // Later boxes of the same type replace earlier ones, so the walk goes on to
+    // the end, or to a second "ftyp" box: the boxes after it belong to another recording.
     std::uint32_t bfhdOffset = 0, bfhdSize = 0, bfdtOffset = 0, bfdtSize = 0;
     ScanBoxes(file, ReadBe32(ftyp), UINT64_MAX, [&](std::uint32_t offset, std::uint32_t size, const std::uint8_t* header) {
+        if (IsType(header, "ftyp")) return info.nextRecordingOffset = offset, false;
         if (IsType(header, "bfhd")) bfhdOffset = offset, bfhdSize = size;
         if (IsType(header, "bfdt")) bfdtOffset = offset, bfdtSize = size;
         return true;

@@ -30,11 +30,14 @@ struct SalvageResult {
     std::size_t blocksConverted = 0;
     std::size_t blocksLost = 0;
     double videoSecondsLost = 0;  // estimated
+    std::uint32_t nextRecordingOffset = 0;  // a second recording follows here, and was not converted; 0 = none
 };
 
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
+    // The job failed on damage that a salvaged conversion would work around.
+    bool salvageable = false;
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
 };

@@ -10,6 +10,7 @@ const char* DescribeDamage(BlockDamage damage) {
         case BlockDamage::NONE: return "none";
         case BlockDamage::HEADER_PAST_END: return "header past the end of the file";
         case BlockDamage::TOO_MANY_SAMPLES: return "more sample entries than a block can hold";
+        case BlockDamage::CONTRADICTORY_HEADER: return "a header whose payload offset contradicts the block";
         case BlockDamage::ENTRIES_PAST_END: return "sample entries cut short by the end of the file";
         case BlockDamage::PAYLOADS_PAST_END: return "payloads past the end of the file";
         case BlockDamage::UNKNOWN_TRACK: return "sample entries naming no track";
@@ -46,6 +47,8 @@ BlockDamage ReadFrameBlock(std::FILE* file, std::uint64_t fileEnd, std::uint32_t
     block.payloadOffset = ReadLe32(header + 12);
     const std::uint32_t count = ReadLe32(header + 20);
     if (count > MAX_SAMPLE_ENTRIES) return BlockDamage::TOO_MANY_SAMPLES;
+    if (block.payloadOffset < std::uint64_t(offset) + BLOCK_HEADER_SIZE + std::uint64_t(SAMPLE_ENTRY_SIZE) * count)
+        return BlockDamage::CONTRADICTORY_HEADER;
 
     std::uint8_t entries[MAX_SAMPLE_ENTRIES * SAMPLE_ENTRY_SIZE];
     if (std::fread(entries, SAMPLE_ENTRY_SIZE, count, file) != count) return BlockDamage::ENTRIES_PAST_END;

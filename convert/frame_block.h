@@ -19,10 +19,11 @@ enum class BlockDamage {
     NONE,
     HEADER_PAST_END,    // the header starts past, or is cut by, the end of the file
     TOO_MANY_SAMPLES,   // more sample entries than a block may hold
+    CONTRADICTORY_HEADER,  // the payloads would start inside the block's own header or entries (a zeroed header)
     ENTRIES_PAST_END,   // the sample entries are cut by the end of the file
     PAYLOADS_PAST_END,  // the payloads reach past the end of the file
     UNKNOWN_TRACK,      // a sample entry names a track that has no record
-    NAL_LENGTHS,        // the NAL unit lengths of a video payload do not fill it
+    NAL_LENGTHS,        // the NAL unit lengths of a video payload do not fill it, or one is 0
     UNRECOGNISED_DATA,  // bytes between blocks found by scanning that hold no block
 };
 

@@ -9,7 +9,7 @@ bool NalLengthsFill(const std::uint8_t* payload, std::size_t size) {
     while (position < size) {
         if (size - position < NAL_LENGTH_SIZE) return false;
         const std::size_t length = ReadBe32(payload + position);
-        if (length > size - position - NAL_LENGTH_SIZE) return false;
+        if (length == 0 || length > size - position - NAL_LENGTH_SIZE) return false;
         position += NAL_LENGTH_SIZE + length;
     }
     return true;

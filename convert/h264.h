@@ -24,7 +24,8 @@ inline bool IsSliceNal(std::uint8_t type) {
     return type == NAL_SLICE || type == NAL_SLICE_PARTITION_A || type == NAL_IDR_SLICE;
 }
 
-// Whether the 4-byte-length-prefixed NAL units of a video payload fill it exactly.
+// Whether the 4-byte-length-prefixed NAL units of a video payload fill it
+// exactly. A NAL unit of length 0 (what zeroed bytes read as) does not count.
 bool NalLengthsFill(const std::uint8_t* payload, std::size_t size);
 
 // Builds an avcC record (4-byte lengths) from the first SPS and PPS of a

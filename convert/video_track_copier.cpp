@@ -48,6 +48,10 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             return false;
         }
         const std::uint32_t length = ReadBe32(head.data());
+        if (length == 0) {
+            error = "a NAL unit has length 0";
+            return false;
+        }
         if (length > payload.size - position - NAL_LENGTH_SIZE) {
             error = "a NAL unit reaches past its payload";
             return false;
@@ -57,13 +61,15 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             return false;
         }
         std::span<const std::uint8_t> nal;
-        if (length > 0 &&
-            !input.Peek(payload.offset + position + NAL_LENGTH_SIZE, BytesToRead(NalType(head[NAL_LENGTH_SIZE]), length), nal)) {
+        if (!input.Peek(payload.offset + position + NAL_LENGTH_SIZE, BytesToRead(NalType(head[NAL_LENGTH_SIZE]), length), nal)) {
             error = "cannot read the recording";
             return false;
         }
-        if (const auto sample = sampler_.Add(nal.data(), nal.size()); sample && !CompleteSample(*sample, queue, error))
-            return false;
+        const bool continuesPicture = blockStart_ && !held_.empty();
+        blockStart_ = false;
+        const auto sample = sampler_.Add(nal.data(), nal.size());
+        if (continuesPicture && !sample) blocksSplitPictures_ = true;
+        if (sample && !CompleteSample(*sample, queue, error)) return false;
         const std::uint64_t unitSize = NAL_LENGTH_SIZE + std::uint64_t(length);
         if (heldSize_ + unitSize > MAX_ACCESS_UNIT_SIZE) {
             error = "an access unit is larger than " + std::to_string(MAX_ACCESS_UNIT_SIZE) + " bytes";
@@ -83,11 +89,18 @@ bool VideoTrackCopier::Flush(SampleQueue& queue, std::string& error) {
 }
 
 bool VideoTrackCopier::MarkGap(SampleQueue& queue, std::string& error) {
-    // The picture being collected is complete: its block was read whole.
+    // The picture being collected ends with its block only where blocks hold whole pictures;
+    // otherwise the rest of it may have been lost.
     const auto sample = sampler_.Finish();
-    if (sample && !CompleteSample(*sample, queue, error)) return false;
+    if (sample && !CompleteSample(*sample, queue, error, blocksSplitPictures_)) return false;
     waitingForIdr_ = true;
     return true;
+}
+
+void VideoTrackCopier::KeepTime(std::int64_t ticks) {
+    if (!last_ || ticks <= 0) return;
+    last_->duration += ticks;
+    ticksAdded_ += ticks;
 }
 
 bool VideoTrackCopier::WriteLast(SampleQueue& queue, std::string& error) {
@@ -99,7 +112,8 @@ bool VideoTrackCopier::WriteLast(SampleQueue& queue, std::string& error) {
     return queue.Close(last.ticket, {duration, 0, last.sync}, error);
 }
 
-bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error) {
+bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error,
+                                      bool drop) {
     for (std::size_t i = 0; i < sample.nalUnits; ++i) {
         queue.Append(*pending_, held_[i]);
         heldSize_ -= held_[i].size;
@@ -109,8 +123,8 @@ bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQ
     // What follows a field alone already belongs to the next sample.
     pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
     ++samplesSeen_;
-    if (waitingForIdr_ && !sample.sync) {
-        if (last_) last_->duration += timeline_.Ticks(sample.fields);
+    if (drop || (waitingForIdr_ && !IsRandomAccessPoint(sample))) {
+        KeepTime(timeline_.Ticks(sample.fields));
         return queue.Discard(ticket, error);
     }
     waitingForIdr_ = false;

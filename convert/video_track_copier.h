@@ -21,6 +21,9 @@ namespace quillon {
 // An access unit larger than this is taken as damaged data.
 inline constexpr std::uint64_t MAX_ACCESS_UNIT_SIZE = 64 * 1024 * 1024;
 
+// Where video starts again after pictures were lost: a picture that refers to no earlier one.
+inline bool IsRandomAccessPoint(const h264::PictureSample& sample) { return sample.sync; }
+
 class VideoTrackCopier {
 public:
     // `decoderConfig` is the track's stored configuration record: its parameter sets.
@@ -29,6 +32,8 @@ public:
 
     // False with `error` set when the NAL unit lengths do not fill the payload exactly.
     bool AddPayload(const mp4::InputRange& payload, InputWindow& input, SampleQueue& queue, std::string& error);
+    // The payloads that follow come from the next frame block.
+    void StartBlock() { blockStart_ = true; }
     // Completes the samples still being collected.
     bool Flush(SampleQueue& queue, std::string& error);
     // Gives the writer the presentation times of the track, once every sample is written.
@@ -39,6 +44,12 @@ public:
     // the sample before them lasts until then, so that later samples keep
     // their time against the audio.
     bool MarkGap(SampleQueue& queue, std::string& error);
+    // Lengthens the last sample kept by lost time, so that what follows keeps its time.
+    void KeepTime(std::int64_t ticks);
+    // Where the next sample starts on the 90000 timeline, lost time included.
+    std::int64_t NextStart() const { return timeline_.End() + ticksAdded_; }
+    // Whether the sample written last can still be lengthened.
+    bool HasSample() const { return last_.has_value(); }
 
     std::uint64_t SamplesWritten() const { return samplesWritten_; }
     std::uint64_t SamplesSeen() const { return samplesSeen_; }  // dropped ones included
@@ -55,7 +66,8 @@ private:
         std::int64_t duration;
         bool sync;
     };
-    bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error);
+    // `drop`: the sample is left out, and its time given to the one before.
+    bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error, bool drop = false);
     bool WriteLast(SampleQueue& queue, std::string& error);
 
     std::size_t mp4Track_;
@@ -67,6 +79,9 @@ private:
     std::uint64_t samplesWritten_ = 0;
     std::uint64_t samplesSeen_ = 0;
     bool waitingForIdr_ = false;
+    bool blockStart_ = false;
+    bool blocksSplitPictures_ = false;  // a block was seen to continue the picture of the one before
+    std::int64_t ticksAdded_ = 0;         // lost time kept so far
     std::optional<LastSample> last_;
 };
 

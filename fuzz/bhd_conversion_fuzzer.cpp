@@ -1,10 +1,13 @@
 // Runs the recording reader, the whole conversion (strict and salvaging) and
-// the inspection over arbitrary bytes.
+// the inspection over arbitrary bytes. The input lives in a memory file and
+// the output in a memory-backed folder, so that no run waits for a disk.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "convert/conversion_job.h"
@@ -13,32 +16,44 @@
 
 namespace {
 
-std::filesystem::path WorkFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("quillon-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+namespace fs = std::filesystem;
+
+struct Workspace {
+    int input = -1;
+    fs::path inputPath;
+    fs::path outputPath;
+};
+
+Workspace MakeWorkspace() {
+    Workspace work;
+    work.input = memfd_create("quillon-fuzz-input", 0);
+    if (work.input < 0) std::abort();
+    work.inputPath = "/proc/self/fd/" + std::to_string(work.input);
+    const fs::path shm = "/dev/shm";
+    const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
+    const fs::path folder = base / ("quillon-fuzz-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    work.outputPath = folder / "output.mp4";
+    std::atexit([] { fs::remove_all(fs::path("/dev/shm") / ("quillon-fuzz-" + std::to_string(getpid()))); });
+    return work;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path input = WorkFolder() / "input.bhd", output = WorkFolder() / "output.mp4";
-    if (std::FILE* file = std::fopen(input.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    static const Workspace work = MakeWorkspace();
+    if (ftruncate(work.input, 0) != 0 || pwrite(work.input, data, size, 0) != std::int64_t(size)) std::abort();
     static quillon::ConversionControl control;
-    quillon::SetConversionPath(control.inputPath, quillon::Utf8ToUtf16(input.string()));
-    quillon::SetConversionPath(control.outputPath, quillon::Utf8ToUtf16(output.string()));
+    static const bool pathsSet = quillon::SetConversionPath(control.inputPath, quillon::Utf8ToUtf16(work.inputPath.string())) &&
+                                 quillon::SetConversionPath(control.outputPath, quillon::Utf8ToUtf16(work.outputPath.string()));
+    if (!pathsSet) std::abort();
     static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // the worker's diagnostics
     (void)quiet;
     for (const bool salvage : {false, true}) {
         quillon::RunConversion(control, {salvage});
-        std::filesystem::remove(output);
+        std::error_code ignored;
+        fs::remove(work.outputPath, ignored);
     }
-    (void)quillon::InspectRecording(input);
+    (void)quillon::InspectRecording(work.inputPath);
     return 0;
 }
