@@ -66,6 +66,10 @@ private:
         report_.failure = std::move(reason);
         return false;
     }
+    bool FailReader(std::int32_t result) {
+        report_.readerResult = result;
+        return Fail(ReaderError());
+    }
     std::string ReaderError() const {
         return info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording";
     }
@@ -127,13 +131,13 @@ bool ConversionJob::OpenAndParse() {
     info_.file = input_.get();
     std::int32_t result = ReadFileHeader(info_);
     if (result == BHD_OK) result = ReadTracks(info_);
-    if (result != BHD_OK) return Fail(ReaderError());
+    if (result != BHD_OK) return FailReader(result);
     result = ReadIndex(info_);
     if (options_.salvage) {
         if (!PlanSalvagedBlocks(result)) return false;
     } else if (result != BHD_OK) {
         report_.salvageable = true;
-        return Fail(ReaderError());
+        return FailReader(result);
     } else if (info_.nextRecordingOffset != 0) {
         return FailDamaged("a second recording follows the first at offset " + std::to_string(info_.nextRecordingOffset));
     } else if (!RefuseUnindexedFrameData()) {
@@ -245,9 +249,10 @@ bool ConversionJob::PlanSalvagedBlocks(std::int32_t indexResult) {
     info_.trackBits = plan_->trackBits;
     indexUnreadable_ = indexResult != BHD_OK;
     // An empty recording whose index is sound converts as it is.
-    if (plan_->Recovered() == 0 && (indexUnreadable_ || plan_->Partial()))
-        return Fail(indexResult == BHD_OK ? "no frame block can be read whole" : ReaderError() + "; no frame block found");
-    return true;
+    if (plan_->Recovered() > 0 || (!indexUnreadable_ && !plan_->Partial())) return true;
+    if (indexResult == BHD_OK) return Fail("no frame block can be read whole");
+    report_.readerResult = indexResult;
+    return Fail(ReaderError() + "; no frame block found");
 }
 
 bool ConversionJob::CopyNthBlock(std::size_t n) {

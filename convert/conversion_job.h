@@ -38,6 +38,8 @@ struct ConversionReport {
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
     // The job failed on damage that a salvaged conversion would work around.
     bool salvageable = false;
+    // The reader's result (BhdResult) when a reader step failed, so that callers can word it; BHD_OK otherwise.
+    std::int32_t readerResult = 0;
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
 };

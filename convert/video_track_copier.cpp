@@ -94,6 +94,7 @@ bool VideoTrackCopier::MarkGap(SampleQueue& queue, std::string& error) {
     const auto sample = sampler_.Finish();
     if (sample && !CompleteSample(*sample, queue, error, blocksSplitPictures_)) return false;
     waitingForIdr_ = true;
+    tailAfterGap_ = blocksSplitPictures_;
     return true;
 }
 
@@ -123,6 +124,11 @@ bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQ
     // What follows a field alone already belongs to the next sample.
     pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
     ++samplesSeen_;
+    if (tailAfterGap_) {
+        // The first picture after the gap began in it: its time is part of the lost time.
+        tailAfterGap_ = false;
+        return queue.Discard(ticket, error);
+    }
     if (drop || (waitingForIdr_ && !IsRandomAccessPoint(sample))) {
         KeepTime(timeline_.Ticks(sample.fields));
         return queue.Discard(ticket, error);

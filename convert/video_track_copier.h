@@ -81,6 +81,7 @@ private:
     bool waitingForIdr_ = false;
     bool blockStart_ = false;
     bool blocksSplitPictures_ = false;  // a block was seen to continue the picture of the one before
+    bool tailAfterGap_ = false;         // the next picture is the rest of one that began in a gap
     std::int64_t ticksAdded_ = 0;         // lost time kept so far
     std::optional<LastSample> last_;
 };

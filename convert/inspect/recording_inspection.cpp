@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "convert/byte_order.h"
 #include "convert/h264.h"
@@ -34,6 +35,7 @@ struct VideoTally {
     void Gap() {
         Count(sampler.Finish(), blocksSplitPictures);
         waitingForIdr = true;
+        tailAfterGap = blocksSplitPictures;
     }
     void Finish() { Count(sampler.Finish()); }
 
@@ -41,6 +43,7 @@ struct VideoTally {
     bool waitingForIdr = false;
     bool blockStart = false;
     bool blocksSplitPictures = false;
+    bool tailAfterGap = false;
     std::size_t held = 0;  // NAL units not yet in a sample
     std::uint64_t samples = 0;
     std::uint64_t kept = 0;
@@ -50,7 +53,7 @@ private:
         if (!sample) return;
         held -= sample->nalUnits;
         ++samples;
-        if (drop || (waitingForIdr && !IsRandomAccessPoint(*sample))) return;
+        if (std::exchange(tailAfterGap, false) || drop || (waitingForIdr && !IsRandomAccessPoint(*sample))) return;
         waitingForIdr = false;
         ++kept;
     }
@@ -198,6 +201,7 @@ RecordingReport InspectRecording(const std::filesystem::path& path) {
         NoteDamagedBlocks(plan, report);
         CountSamples(file.get(), plan, report);
     } else {
+        report.headerResult = result;
         report.problems.push_back({-1, 0, 0, Text(info.errorText)});
     }
     info.file = nullptr;

@@ -177,14 +177,18 @@ void Planner::EstimateGaps() {
         plan_.blocks.back().blocksLost += pastEnd - foundUnnamed_;
     }
 
+    // A lost block is taken to hold what an average block holds; blocks
+    // without audio (a recording's last slices) would make the time too short.
     double seconds = 0;
     std::uint64_t bytes = 0;
-    std::size_t whole = 0;
+    std::size_t whole = 0, timed = 0;
     for (const PlannedBlock& planned : plan_.blocks) {
         if (planned.damage != BlockDamage::NONE ||
             ReadFrameBlock(file_, fileEnd_, planned.offset, info_.trackBits, block_) != BlockDamage::NONE)
             continue;
-        seconds += BlockSeconds(info_, block_);
+        const double blockSeconds = BlockSeconds(info_, block_);
+        seconds += blockSeconds;
+        timed += blockSeconds > 0;
         bytes += block_.payloadEnd - planned.offset;
         ++whole;
     }
@@ -192,9 +196,10 @@ void Planner::EstimateGaps() {
     const double blockBytes = double(bytes) / double(whole);
     for (const auto& [at, gapBytes] : unnamedGaps_)
         plan_.blocks[at].blocksLost = std::max<std::size_t>(1, std::size_t(std::lround(double(gapBytes) / blockBytes)));
+    if (timed == 0) return;
     for (PlannedBlock& planned : plan_.blocks)
         if (planned.damage != BlockDamage::NONE && planned.secondsLost == 0)
-            planned.secondsLost = double(planned.blocksLost) * seconds / double(whole);
+            planned.secondsLost = double(planned.blocksLost) * seconds / double(timed);
 }
 
 SalvagePlan Planner::Plan(std::int32_t indexResult) {

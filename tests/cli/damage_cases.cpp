@@ -26,6 +26,10 @@ const std::vector<DamageCase> DAMAGE_CASES = {
     {"SecondRecordingFollows", Damage::SECOND_RECORDING, 0, "a second recording follows at offset", false},
     {"NalUnitPerPayloadThreeBlocksZeroed", Damage::ZEROED_THREE_BLOCKS, 3, "frame blocks 3 to 5 (offset", false,
      VideoPayloads::NalUnitPerPayload},
+    {"PicturesAcrossBlocksThreeBlocksZeroed", Damage::ZEROED_THREE_BLOCKS, 8, "frame blocks 8 to 10 (offset", false,
+     VideoPayloads::NalUnitPerPayloadAcrossBlocks},
+    {"PicturesAcrossBlocksCutInPayload", Damage::CUT_IN_PAYLOAD, 14, "frame block 14 (offset", false,
+     VideoPayloads::NalUnitPerPayloadAcrossBlocks},
     {"NalUnitPerPayloadCutInPayload", Damage::CUT_IN_PAYLOAD, 15, "frame block 15 (offset", false,
      VideoPayloads::NalUnitPerPayload},
 };
@@ -43,7 +47,13 @@ const fixtures::Recording& CaseRecording(VideoPayloads payloads) {
     };
     static const fixtures::Recording whole = build(VideoPayloads::AccessUnitPerPayload);
     static const fixtures::Recording perNalUnit = build(VideoPayloads::NalUnitPerPayload);
-    return payloads == VideoPayloads::AccessUnitPerPayload ? whole : perNalUnit;
+    static const fixtures::Recording acrossBlocks = build(VideoPayloads::NalUnitPerPayloadAcrossBlocks);
+    switch (payloads) {
+        case VideoPayloads::AccessUnitPerPayload: return whole;
+        case VideoPayloads::NalUnitPerPayload: return perNalUnit;
+        case VideoPayloads::NalUnitPerPayloadAcrossBlocks: return acrossBlocks;
+    }
+    return whole;
 }
 
 std::filesystem::path WriteDamaged(const std::filesystem::path& folder, const DamageCase& c) {
@@ -57,8 +67,12 @@ ExpectedSalvage Expected(const DamageCase& c) {
     const std::vector<bool> lost = fixtures::LostBlocks(recording.file, c.damage, c.block);
     ExpectedSalvage expected;
     bool waitingForIdr = false;
+    // A picture is lost with any block that holds a part of it.
+    const bool acrossBlocks = c.payloads == VideoPayloads::NalUnitPerPayloadAcrossBlocks;
     for (std::size_t f = 0; f < recording.videoSamples.size(); ++f) {
-        if (lost[f / CASE_FRAMES_PER_BLOCK]) {
+        const std::size_t block = f / CASE_FRAMES_PER_BLOCK;
+        const bool endsInNextBlock = acrossBlocks && f % CASE_FRAMES_PER_BLOCK == CASE_FRAMES_PER_BLOCK - 1;
+        if (lost[block] || (endsInNextBlock && lost.at(block + 1))) {
             waitingForIdr = true;
             continue;
         }
