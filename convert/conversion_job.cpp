@@ -78,7 +78,7 @@ private:
     bool AddTracks();
     bool AddVideoTrack(std::uint32_t t);
     bool AddAudioTrack(std::uint32_t t);
-    bool PlanSalvagedBlocks(std::int32_t indexResult);
+    bool PlanSalvagedBlocks(std::int32_t tracksResult, std::int32_t indexResult);
     std::size_t BlockCount() const { return plan_ ? plan_->blocks.size() : info_.indexCount; }
     bool CopyNthBlock(std::size_t n);
     bool MarkGap();
@@ -130,11 +130,15 @@ bool ConversionJob::OpenAndParse() {
     if (!input_) return Fail("cannot open the input: " + LastErrorText());
     info_.file = input_.get();
     std::int32_t result = ReadFileHeader(info_);
-    if (result == BHD_OK) result = ReadTracks(info_);
     if (result != BHD_OK) return FailReader(result);
+    const std::int32_t tracksResult = ReadTracks(info_);
+    if (tracksResult != BHD_OK && !(options_.salvage && TracksSalvageable(tracksResult))) {
+        report_.salvageable = TracksSalvageable(tracksResult);
+        return FailReader(tracksResult);
+    }
     result = ReadIndex(info_);
     if (options_.salvage) {
-        if (!PlanSalvagedBlocks(result)) return false;
+        if (!PlanSalvagedBlocks(tracksResult, result)) return false;
     } else if (result != BHD_OK) {
         report_.salvageable = true;
         return FailReader(result);
@@ -244,8 +248,8 @@ bool ConversionJob::CopyBlock(std::uint32_t blockOffset, std::uint64_t block) {
     return true;
 }
 
-bool ConversionJob::PlanSalvagedBlocks(std::int32_t indexResult) {
-    plan_ = PlanSalvage(input_.get(), info_, indexResult);
+bool ConversionJob::PlanSalvagedBlocks(std::int32_t tracksResult, std::int32_t indexResult) {
+    plan_ = PlanSalvage(input_.get(), info_, tracksResult, indexResult);
     info_.trackBits = plan_->trackBits;
     indexUnreadable_ = indexResult != BHD_OK;
     // An empty recording whose index is sound converts as it is.
@@ -324,6 +328,8 @@ void ConversionJob::ReportSalvage() {
     salvage.blocksLost = plan_->Lost();
     salvage.partial = indexUnreadable_ || plan_->Partial();
     salvage.nextRecordingOffset = plan_->nextRecordingOffset;
+    for (const std::uint32_t t : plan_->tracksRepaired)
+        (info_.tracks[t].kind == BHD_TRACK_NONE ? salvage.tracksLeftOut : salvage.tracksRebuilt).push_back(t);
     for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
         if (!video_[t]) continue;
         const BhdTrackInfo& track = info_.tracks[t];

@@ -31,6 +31,8 @@ struct SalvageResult {
     std::size_t blocksLost = 0;
     double videoSecondsLost = 0;  // estimated
     std::uint32_t nextRecordingOffset = 0;  // a second recording follows here, and was not converted; 0 = none
+    std::vector<std::uint32_t> tracksRebuilt;  // track records described from their frames
+    std::vector<std::uint32_t> tracksLeftOut;  // track records whose description is lost
 };
 
 struct ConversionReport {

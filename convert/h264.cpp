@@ -3,6 +3,18 @@
 #include "convert/byte_order.h"
 
 namespace quillon {
+namespace {
+
+// One SPS and one PPS (each shorter than 256 bytes), with 4-byte lengths.
+void PutRecord(const std::uint8_t* sps, std::size_t spsLength, const std::uint8_t* pps, std::size_t ppsLength,
+               std::vector<std::uint8_t>& out) {
+    out.assign({1, sps[1], sps[2], sps[3], 0xFC | (NAL_LENGTH_SIZE - 1), 0xE0 | 1, 0, std::uint8_t(spsLength)});
+    out.insert(out.end(), sps, sps + spsLength);
+    out.insert(out.end(), {1, 0, std::uint8_t(ppsLength)});
+    out.insert(out.end(), pps, pps + ppsLength);
+}
+
+}  // namespace
 
 bool NalLengthsFill(const std::uint8_t* payload, std::size_t size) {
     std::size_t position = 0;
@@ -24,10 +36,14 @@ bool BuildAvcDecoderConfig(const std::uint8_t* record, std::size_t length, std::
     if (ppsLength < 1 || length < 11 + spsLength + ppsLength) return false;
     const std::uint8_t* pps = record + 11 + spsLength;
 
-    avcC.assign({1, sps[1], sps[2], sps[3], 0xFC | (NAL_LENGTH_SIZE - 1), 0xE0 | 1, 0, std::uint8_t(spsLength)});
-    avcC.insert(avcC.end(), sps, sps + spsLength);
-    avcC.insert(avcC.end(), {1, 0, std::uint8_t(ppsLength)});
-    avcC.insert(avcC.end(), pps, pps + ppsLength);
+    PutRecord(sps, spsLength, pps, ppsLength, avcC);
+    return true;
+}
+
+bool BuildStoredAvcRecord(const std::vector<std::uint8_t>& sps, const std::vector<std::uint8_t>& pps,
+                          std::vector<std::uint8_t>& record) {
+    if (sps.size() < 4 || sps.size() > 255 || pps.empty() || pps.size() > 255) return false;
+    PutRecord(sps.data(), sps.size(), pps.data(), pps.size(), record);
     return true;
 }
 

@@ -33,4 +33,9 @@ bool NalLengthsFill(const std::uint8_t* payload, std::size_t size);
 // for the lengths it gives.
 bool BuildAvcDecoderConfig(const std::uint8_t* record, std::size_t length, std::vector<std::uint8_t>& avcC);
 
+// A decoder configuration record as recorders store it, of one SPS and one
+// PPS; false when either is too short or too long (255 bytes at most) for it.
+bool BuildStoredAvcRecord(const std::vector<std::uint8_t>& sps, const std::vector<std::uint8_t>& pps,
+                          std::vector<std::uint8_t>& record);
+
 }  // namespace quillon

@@ -56,8 +56,8 @@ void ReadVuiReorderingLimits(BitReader& bits, SequenceParameterSet& sps) {
         bits.UnsignedExpGolomb();
     }
     if (bits.Flag()) {  // timing
-        bits.Bits(32);
-        bits.Bits(32);
+        sps.unitsInTick = bits.Bits(32);
+        sps.timeScale = bits.Bits(32);
         bits.Flag();
     }
     const bool nalHrd = bits.Flag();
@@ -76,6 +76,24 @@ void ReadVuiReorderingLimits(BitReader& bits, SequenceParameterSet& sps) {
         sps.maxDecFrameBuffering = buffering;
     }
 }
+
+}  // namespace
+
+std::uint32_t SequenceParameterSet::Width() const {
+    const std::uint32_t unit = ChromaArrayType() == 0 || chromaFormatIdc == 3 ? 1 : 2;
+    const std::uint64_t cropped = std::uint64_t(unit) * (std::uint64_t(crop[0]) + crop[1]), full = widthInMbs * 16ull;
+    return cropped < full ? std::uint32_t(full - cropped) : 0;
+}
+
+std::uint32_t SequenceParameterSet::Height() const {
+    const std::uint32_t fieldFactor = frameMbsOnly ? 1 : 2;
+    const std::uint32_t unit = (ChromaArrayType() == 1 ? 2 : 1) * fieldFactor;
+    const std::uint64_t cropped = std::uint64_t(unit) * (std::uint64_t(crop[2]) + crop[3]),
+                        full = heightInMapUnits * 16ull * fieldFactor;
+    return cropped < full ? std::uint32_t(full - cropped) : 0;
+}
+
+namespace {
 
 std::optional<SequenceParameterSet> ReadSps(BitReader& bits) {
     SequenceParameterSet sps;
@@ -108,13 +126,13 @@ std::optional<SequenceParameterSet> ReadSps(BitReader& bits) {
     }
     bits.UnsignedExpGolomb();  // max_num_ref_frames
     bits.Flag();
-    bits.UnsignedExpGolomb();  // size in macroblocks
-    bits.UnsignedExpGolomb();
+    sps.widthInMbs = bits.UnsignedExpGolomb(65535) + 1;
+    sps.heightInMapUnits = bits.UnsignedExpGolomb(65535) + 1;
     sps.frameMbsOnly = bits.Flag();
     if (!sps.frameMbsOnly) sps.mbAdaptiveFrameField = bits.Flag();
     bits.Flag();
     if (bits.Flag())  // cropping
-        for (int i = 0; i < 4; ++i) bits.UnsignedExpGolomb();
+        for (std::uint32_t& offset : sps.crop) offset = bits.UnsignedExpGolomb();
     if (!bits.Ok()) return std::nullopt;
     if (bits.Flag()) ReadVuiReorderingLimits(bits, sps);
     return sps;

@@ -27,8 +27,17 @@ struct SequenceParameterSet {
     // From the VUI's bitstream restriction, when the stream sends it.
     std::optional<std::uint32_t> maxNumReorderFrames;
     std::optional<std::uint32_t> maxDecFrameBuffering;
+    // The picture size, for recordings whose stored description is lost.
+    std::uint32_t widthInMbs = 0;
+    std::uint32_t heightInMapUnits = 0;
+    std::uint32_t crop[4] = {};  // left, right, top, bottom, in crop units
+    // The VUI's timing: a frame lasts 2 x unitsInTick / timeScale s.
+    std::uint32_t unitsInTick = 0;
+    std::uint32_t timeScale = 0;
 
     std::uint32_t ChromaArrayType() const { return separateColourPlane ? 0 : chromaFormatIdc; }
+    std::uint32_t Width() const;  // in pixels, cropped; 0 when the cropping does not fit
+    std::uint32_t Height() const;
 };
 
 struct PictureParameterSet {

@@ -118,6 +118,16 @@ void NoteDamagedBlocks(const SalvagePlan& plan, RecordingReport& report) {
                                        "; only the first is converted"});
 }
 
+void NoteTrackRepairs(const SalvagePlan& plan, RecordingReport& report) {
+    for (const std::uint32_t t : plan.tracksRepaired) {
+        const bool leftOut = report.info.tracks[t].kind == BHD_TRACK_NONE;
+        report.problems.push_back({-1, 0, report.info.tracks[t].boxOffset,
+                                   "track " + std::to_string(t) +
+                                       (leftOut ? ": its description is lost; --salvage leaves it out"
+                                                : ": its description is lost; --salvage takes it from the video's own parameter sets")});
+    }
+}
+
 void NoteIndexProblems(const SalvagePlan& plan, RecordingReport& report) {
     const BhdStreamInfo& info = report.info;
     if (report.indexResult != BHD_OK)
@@ -190,19 +200,22 @@ RecordingReport InspectRecording(const std::filesystem::path& path) {
     const std::int64_t size = FileSize(file.get());
     report.fileSize = size > 0 ? std::uint64_t(size) : 0;
     std::int32_t result = ReadFileHeader(info);
-    if (result == BHD_OK) result = ReadTracks(info);
-    if (result == BHD_OK) {
-        report.readable = true;
+    const std::int32_t tracksResult = result == BHD_OK ? ReadTracks(info) : result;
+    if (tracksResult != BHD_OK) {
+        report.headerResult = tracksResult;
+        report.problems.push_back({-1, 0, 0, Text(info.errorText)});
+    }
+    if (result == BHD_OK && TracksSalvageable(tracksResult)) {
+        report.readable = true;  // a damaged description is among the problems
         report.indexResult = ReadIndex(info);
+        const SalvagePlan plan = PlanSalvage(file.get(), info, tracksResult, report.indexResult);
+        info.trackBits = plan.trackBits;  // learnt from the blocks when the index has none
         for (std::uint32_t t = 0; t < BHD_MAX_TRACKS; ++t)
             if (NamesTrackRecord(info, t)) report.tracks.push_back(DescribeTrack(info.tracks[t], t));
-        const SalvagePlan plan = PlanSalvage(file.get(), info, report.indexResult);
+        NoteTrackRepairs(plan, report);
         NoteIndexProblems(plan, report);
         NoteDamagedBlocks(plan, report);
         CountSamples(file.get(), plan, report);
-    } else {
-        report.headerResult = result;
-        report.problems.push_back({-1, 0, 0, Text(info.errorText)});
     }
     info.file = nullptr;
     return report;

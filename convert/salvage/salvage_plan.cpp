@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "convert/salvage/block_scan.h"
+#include "convert/salvage/track_repair.h"
 #include "platform/file_io.h"
 
 namespace quillon {
@@ -251,10 +252,21 @@ double EstimateVideoSecondsLost(const VideoFrameCounts& counts, double frameSeco
     return (double(counts.seen - counts.kept) + framesPerBlock * double(counts.blocksLost)) * frameSeconds;
 }
 
-SalvagePlan PlanSalvage(std::FILE* file, const BhdStreamInfo& info, std::int32_t indexResult) {
+bool TracksSalvageable(std::int32_t tracksResult) {
+    return tracksResult == BHD_OK || tracksResult == BHD_BAD_DESCRIPTION || tracksResult == BHD_BAD_CONFIG;
+}
+
+SalvagePlan PlanSalvage(std::FILE* file, BhdStreamInfo& info, std::int32_t tracksResult, std::int32_t indexResult) {
     const std::int64_t fileSize = FileSize(file);
     if (fileSize < 0) return {};
-    return Planner(file, info, std::uint64_t(fileSize)).Plan(indexResult);
+    SalvagePlan plan = Planner(file, info, std::uint64_t(fileSize)).Plan(indexResult);
+    if (tracksResult == BHD_OK) return plan;
+    // The blocks are planned again with the mended kinds: only video payloads are checked as NAL units.
+    std::vector<std::uint32_t> repaired = RepairTracks(file, plan, info);
+    if (repaired.empty()) return plan;
+    plan = Planner(file, info, std::uint64_t(fileSize)).Plan(indexResult);
+    plan.tracksRepaired = std::move(repaired);
+    return plan;
 }
 
 bool FrameDataHoldsBlocks(std::FILE* file, const BhdStreamInfo& info) {

@@ -38,15 +38,22 @@ struct SalvagePlan {
     std::vector<PlannedBlock> blocks;
     std::vector<IndexDamage> indexDamage;
     std::uint32_t nextRecordingOffset = 0;  // a second recording follows here; 0 = none
+    std::vector<std::uint32_t> tracksRepaired;  // records mended from their frames, or left out
 
     std::size_t Recovered() const;
     std::size_t Lost() const;
-    bool Partial() const { return scanned || Lost() > 0 || !indexDamage.empty() || nextRecordingOffset != 0; }
+    bool Partial() const {
+        return scanned || Lost() > 0 || !indexDamage.empty() || nextRecordingOffset != 0 || !tracksRepaired.empty();
+    }
 };
 
-// `info` holds what ReadFileHeader and ReadTracks read; `indexResult` is what
-// ReadIndex returned.
-SalvagePlan PlanSalvage(std::FILE* file, const BhdStreamInfo& info, std::int32_t indexResult);
+// `info` holds what ReadFileHeader and ReadTracks read; `tracksResult` and
+// `indexResult` are what ReadTracks and ReadIndex returned. Track records
+// whose description is damaged are mended in `info`, or left out (see RepairTracks).
+SalvagePlan PlanSalvage(std::FILE* file, BhdStreamInfo& info, std::int32_t tracksResult, std::int32_t indexResult);
+
+// Whether salvage can go on after ReadTracks returned this.
+bool TracksSalvageable(std::int32_t tracksResult);
 
 // Whether the frame data holds at least one frame block that can be read whole.
 bool FrameDataHoldsBlocks(std::FILE* file, const BhdStreamInfo& info);

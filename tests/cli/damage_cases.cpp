@@ -26,6 +26,9 @@ const std::vector<DamageCase> DAMAGE_CASES = {
     {"SecondRecordingFollows", Damage::SECOND_RECORDING, 0, "a second recording follows at offset", false},
     {"NalUnitPerPayloadThreeBlocksZeroed", Damage::ZEROED_THREE_BLOCKS, 3, "frame blocks 3 to 5 (offset", false,
      VideoPayloads::NalUnitPerPayload},
+    {"FrameDataFirstCutInVideoDescription", Damage::FRAME_DATA_FIRST_CUT_IN_VIDEO_DESCRIPTION, 0,
+     "track 0: its description is lost", true},
+    {"FrameDataFirstCutInIndex", Damage::FRAME_DATA_FIRST_CUT_IN_INDEX, 0, "spix", true},
     {"PicturesAcrossBlocksThreeBlocksZeroed", Damage::ZEROED_THREE_BLOCKS, 8, "frame blocks 8 to 10 (offset", false,
      VideoPayloads::NalUnitPerPayloadAcrossBlocks},
     {"PicturesAcrossBlocksCutInPayload", Damage::CUT_IN_PAYLOAD, 14, "frame block 14 (offset", false,
@@ -80,7 +83,7 @@ ExpectedSalvage Expected(const DamageCase& c) {
         if (!waitingForIdr) expected.videoFrames.push_back(f);
     }
     // The recording puts audio frame a into block a x 1024 x 25 / (5 x 44100).
-    for (std::size_t a = 0; a < recording.audioSamples.size(); ++a)
+    for (std::size_t a = 0; a < recording.audioSamples.size() && !fixtures::LosesAudioDescription(c.damage); ++a)
         if (!lost[a * 1024 * 25 / (CASE_FRAMES_PER_BLOCK * 44100)]) expected.audioFrames.push_back(a);
     expected.blocksLost = std::size_t(std::count(lost.begin(), lost.end(), true));
     expected.blocks = lost.size() - expected.blocksLost;

@@ -67,9 +67,10 @@ TEST_P(Salvage, KeepsEveryIntactFrameInItsTimeAndRestartsVideoAtAnIdrPicture) {
     const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
     const int videoStream = probe.StreamOf("video"), audioStream = probe.StreamOf("audio");
     ASSERT_GE(videoStream, 0);
-    ASSERT_GE(audioStream, 0);
+    // A track whose description is lost is left out.
+    ASSERT_EQ(audioStream >= 0, !expected.audioFrames.empty());
     const auto video = probe.PacketsOf(videoStream);
-    const auto audio = probe.PacketsOf(audioStream);
+    const auto audio = audioStream >= 0 ? probe.PacketsOf(audioStream) : std::vector<fixtures::ProbedPacket>{};
     ASSERT_EQ(video.size(), expected.videoFrames.size());
     ASSERT_EQ(audio.size(), expected.audioFrames.size());
     EXPECT_EQ(line["samples"]["video"].asUInt64(), video.size());
@@ -103,7 +104,9 @@ TEST_P(Salvage, KeepsEveryIntactFrameInItsTimeAndRestartsVideoAtAnIdrPicture) {
     ASSERT_EQ(demuxed.size(), expected.videoFrames.size());
     for (std::size_t i = 0; i < demuxed.size(); ++i)
         EXPECT_EQ(demuxed[i].bytes, recording.videoSamples[expected.videoFrames[i]]) << i;
-    EXPECT_EQ(fixtures::DemuxWithGStreamer(output, "audio_0").size(), expected.audioFrames.size());
+    if (!expected.audioFrames.empty()) {
+        EXPECT_EQ(fixtures::DemuxWithGStreamer(output, "audio_0").size(), expected.audioFrames.size());
+    }
 
     // bhdinfo forecasts exactly this.
     const CliRun info = testing::RunBhdinfo("--json " + ShellQuote(input.string()));
