@@ -97,11 +97,13 @@ std::size_t Planner::CountWholeBlocks(const BhdStreamInfo& info) {
     return whole;
 }
 
-// Without a readable "spix" header, the number that fits the most blocks.
+// Without a usable index, the number that fits the most blocks; the "spix"
+// header's own, when it gives one, unless another fits more.
 std::uint32_t Planner::LearnTrackBits() {
     BhdStreamInfo trial = info_;
-    std::uint32_t best = 0;
-    std::size_t bestWhole = 0;
+    std::uint32_t best = std::min(info_.trackBits, BHD_MAX_TRACK_BITS);
+    trial.trackBits = best;
+    std::size_t bestWhole = CountWholeBlocks(trial);
     for (std::uint32_t bits = 0; bits <= BHD_MAX_TRACK_BITS; ++bits) {
         trial.trackBits = bits;
         const std::size_t whole = CountWholeBlocks(trial);
@@ -205,8 +207,8 @@ void Planner::EstimateGaps() {
 
 SalvagePlan Planner::Plan(std::int32_t indexResult) {
     plan_.nextRecordingOffset = info_.nextRecordingOffset;
-    // Without a valid "spix" header the track bits of the sample entries are unknown.
-    if (indexResult != BHD_OK && indexResult != BHD_BAD_INDEX) {
+    // Without a sound index the track bits of the sample entries may be unknown or wrong.
+    if (indexResult != BHD_OK) {
         info_.trackBits = LearnTrackBits();
         plan_.trackBitsLearnt = true;
     }
