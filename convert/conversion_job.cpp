@@ -235,7 +235,7 @@ bool ConversionJob::CloseAudioFrame(AudioTrackState& audio) {
 
 bool ConversionJob::CopyBlock(std::uint32_t blockOffset, std::uint64_t block) {
     const std::string where = "frame block " + std::to_string(block);
-    BlockDamage damage = ReadFrameBlock(input_.get(), inputSize_, blockOffset, info_.trackBits, block_);
+    const BlockDamage damage = ReadFrameBlock(input_.get(), inputSize_, blockOffset, info_.trackBits, block_);
     // A damaged block fails a strict job: it would be a loss reported as success.
     if (damage != BlockDamage::NONE) return FailDamaged(where + ": " + DescribeDamage(damage));
     for (auto& video : video_)

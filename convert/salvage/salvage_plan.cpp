@@ -65,8 +65,9 @@ private:
     std::uint32_t LearnTrackBits();
     std::size_t CountWholeBlocks(const BhdStreamInfo& info);
     bool ReadIndexBlocks(std::vector<PlannedBlock>& anchors);
-    void ScanStretch(std::uint64_t from, std::uint64_t to);
-    void NoteGap(std::uint64_t from, std::uint64_t to);
+    // `accounted`: the index names the blocks on both sides as neighbours, so nothing is missing here.
+    void ScanStretch(std::uint64_t from, std::uint64_t to, bool accounted);
+    void NoteGap(std::uint64_t from, std::uint64_t to, bool accounted);
     void EstimateGaps();
     // The first damaged index entry at or after `offset`, by offset.
     std::vector<IndexDamage>::const_iterator DamagedFrom(std::uint64_t offset) const {
@@ -133,24 +134,25 @@ bool Planner::ReadIndexBlocks(std::vector<PlannedBlock>& anchors) {
     return inFileOrder;
 }
 
-void Planner::NoteGap(std::uint64_t from, std::uint64_t to) {
+void Planner::NoteGap(std::uint64_t from, std::uint64_t to, bool accounted) {
     if (to <= from) return;
     PlannedBlock gap{std::uint32_t(from), NOT_FROM_INDEX, BlockDamage::UNRECOGNISED_DATA};
     for (auto it = DamagedFrom(from); it != byOffset_.end() && it->offset < to; ++it) {
         if (gap.blocksLost++ == 0) gap.indexEntry = it->indexEntry, gap.damage = it->damage, gap.offset = it->offset;
     }
-    // Zeros that no index entry points into are padding, not a lost block.
-    if (gap.blocksLost == 0 && (to - from < BLOCK_HEADER_SIZE || AllZero(file_, from, to))) return;
+    // Bytes between blocks that the index names as neighbours, and zeros that
+    // no index entry points into, are padding, not a lost block.
+    if (gap.blocksLost == 0 && (accounted || to - from < BLOCK_HEADER_SIZE || AllZero(file_, from, to))) return;
     if (gap.blocksLost == 0) unnamedGaps_.push_back({plan_.blocks.size(), to - from});
     plan_.blocks.push_back(gap);
 }
 
-void Planner::ScanStretch(std::uint64_t from, std::uint64_t to) {
+void Planner::ScanStretch(std::uint64_t from, std::uint64_t to, bool accounted) {
     std::uint64_t expected = from;  // where the next block would start if nothing were lost
     ScanForBlocks(file_, from, to, [&](std::uint32_t offset) -> std::uint64_t {
         const BlockDamage damage = CheckFrameBlock(file_, to, info_, offset, block_, payload_);
         if (!IsFrameBlockShape(damage)) return 0;
-        NoteGap(expected, offset);
+        NoteGap(expected, offset, accounted);
         PlannedBlock found{offset, NOT_FROM_INDEX, damage};
         if (const auto it = DamagedFrom(offset); it != byOffset_.end() && it->offset == offset) found.indexEntry = it->indexEntry;
         if (damage == BlockDamage::NONE) {
@@ -164,7 +166,7 @@ void Planner::ScanStretch(std::uint64_t from, std::uint64_t to) {
         expected = block_.payloadEnd;
         return block_.payloadEnd;
     });
-    NoteGap(expected, to);
+    NoteGap(expected, to, accounted);
 }
 
 void Planner::EstimateGaps() {
@@ -225,13 +227,15 @@ SalvagePlan Planner::Plan(std::int32_t indexResult) {
         return plan_;
     }
     std::uint64_t cursor = data_.begin;
+    std::int64_t previousEntry = -1;
     for (const PlannedBlock& anchor : anchors) {
-        ScanStretch(cursor, anchor.offset);
+        ScanStretch(cursor, anchor.offset, anchor.indexEntry == previousEntry + 1);
         plan_.blocks.push_back(anchor);
         ReadFrameBlock(file_, fileEnd_, anchor.offset, info_.trackBits, block_);
         cursor = block_.payloadEnd;
+        previousEntry = anchor.indexEntry;
     }
-    ScanStretch(cursor, data_.end);
+    ScanStretch(cursor, data_.end, !anchors.empty() && previousEntry + 1 == std::int64_t(info_.index.size()));
     EstimateGaps();
     return plan_;
 }

@@ -133,6 +133,16 @@ TEST(SalvageLimits, ARecordingCutAt60PercentGivesBackItsFirst59PercentOfVideo) {
     EXPECT_GE(probe.PacketsOf(probe.StreamOf("video")).size(), 59u);
 }
 
+TEST(SalvageLimits, OtherDataBetweenIndexedBlocksIsNoGap) {
+    const fs::path folder = testing::MakeTempFolder("salvage");
+    fixtures::WriteFileBytes(folder / "padded.bhd", fixtures::WithBytesBetweenBlocks(testing::CaseRecording().file, 7, 300));
+    const CliRun run = Bhd2mp4("--salvage --json " + ShellQuote((folder / "padded.bhd").string()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ParseJson(run.output)["outcome"].asString(), "converted");
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(folder / "padded.bhd.mp4");
+    EXPECT_EQ(probe.PacketsOf(probe.StreamOf("video")).size(), 100u);
+}
+
 TEST(SalvageLimits, NothingRecoverableFailsWithoutOutputAndSoundFilesConvertWhole) {
     const fs::path folder = testing::MakeTempFolder("salvage");
     const fixtures::Bytes& whole = testing::CaseRecording().file;
