@@ -84,7 +84,7 @@ private:
     bool MarkGap();
     void KeepLostTime();
     bool CloseAudioFrame(AudioTrackState& audio);
-    bool CopyBlock(std::uint32_t blockOffset, std::uint64_t block);
+    bool CopyBlock(const PlannedBlock& planned, std::uint64_t block);
     bool FailDamaged(std::string reason) {
         report_.salvageable = true;
         return Fail(std::move(reason));
@@ -233,9 +233,9 @@ bool ConversionJob::CloseAudioFrame(AudioTrackState& audio) {
     return queue_->Close(ticket, {duration, 0, true}, report_.failure);
 }
 
-bool ConversionJob::CopyBlock(std::uint32_t blockOffset, std::uint64_t block) {
+bool ConversionJob::CopyBlock(const PlannedBlock& planned, std::uint64_t block) {
     const std::string where = "frame block " + std::to_string(block);
-    const BlockDamage damage = ReadFrameBlock(input_.get(), inputSize_, blockOffset, info_.trackBits, block_);
+    const BlockDamage damage = ReadPlannedBlock(input_.get(), inputSize_, planned, info_.trackBits, block_);
     // A damaged block fails a strict job: it would be a loss reported as success.
     if (damage != BlockDamage::NONE) return FailDamaged(where + ": " + DescribeDamage(damage));
     for (auto& video : video_)
@@ -260,14 +260,14 @@ bool ConversionJob::PlanSalvagedBlocks(std::int32_t tracksResult, std::int32_t i
 }
 
 bool ConversionJob::CopyNthBlock(std::size_t n) {
-    if (!plan_) return CopyBlock(info_.index[n].blockOffset, n);
+    if (!plan_) return CopyBlock({info_.index[n].blockOffset, std::int64_t(n)}, n);
     const PlannedBlock& block = plan_->blocks[n];
     if (block.damage != BlockDamage::NONE) {
         secondsLost_ += block.secondsLost;
         return MarkGap();
     }
     if (secondsLost_ > 0) KeepLostTime();
-    return CopyBlock(block.offset, block.indexEntry == NOT_FROM_INDEX ? n : std::uint64_t(block.indexEntry));
+    return CopyBlock(block, block.indexEntry == NOT_FROM_INDEX ? n : std::uint64_t(block.indexEntry));
 }
 
 bool ConversionJob::MarkGap() {

@@ -48,6 +48,10 @@ struct FrameBlock {
 // HEADER_PAST_END to PAYLOADS_PAST_END.
 BlockDamage ReadFrameBlock(std::FILE* file, std::uint64_t fileEnd, std::uint32_t offset, std::uint32_t trackBits,
                            FrameBlock& block);
+// The same for a block whose header is not read: its payloads start right
+// after its `count` sample entries (as a recorder writes them).
+BlockDamage ReadFrameBlockWithout(std::FILE* file, std::uint64_t fileEnd, std::uint32_t offset, std::uint32_t count,
+                                  std::uint32_t trackBits, FrameBlock& block);
 
 // Reads the payloads of a block that ReadFrameBlock accepted, one after
 // another, each into `buffer`, and hands each to `visit`, which returns false

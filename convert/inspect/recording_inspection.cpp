@@ -147,7 +147,7 @@ void CountSamples(std::FILE* file, const SalvagePlan& plan, RecordingReport& rep
     std::vector<std::uint8_t> buffer;
     for (const PlannedBlock& planned : plan.blocks) {
         if (planned.damage != BlockDamage::NONE ||
-            ReadFrameBlock(file, report.fileSize, planned.offset, plan.trackBits, block) != BlockDamage::NONE) {
+            ReadPlannedBlock(file, report.fileSize, planned, plan.trackBits, block) != BlockDamage::NONE) {
             for (auto& tally : video)
                 if (tally) tally->Gap();
             continue;

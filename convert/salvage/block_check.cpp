@@ -39,4 +39,10 @@ BlockDamage CheckFrameBlock(std::FILE* file, std::uint64_t fileEnd, const BhdStr
     return damage == BlockDamage::NONE ? CheckPayloads(file, info, block, payload) : damage;
 }
 
+BlockDamage CheckFrameBlockWithout(std::FILE* file, std::uint64_t fileEnd, const BhdStreamInfo& info, std::uint32_t offset,
+                                   std::uint32_t count, FrameBlock& block, std::vector<std::uint8_t>& payload) {
+    const BlockDamage damage = ReadFrameBlockWithout(file, fileEnd, offset, count, info.trackBits, block);
+    return damage == BlockDamage::NONE ? CheckPayloads(file, info, block, payload) : damage;
+}
+
 }  // namespace quillon

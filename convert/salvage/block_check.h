@@ -17,6 +17,10 @@ namespace quillon {
 BlockDamage CheckFrameBlock(std::FILE* file, std::uint64_t fileEnd, const BhdStreamInfo& info, std::uint32_t offset,
                             FrameBlock& block, std::vector<std::uint8_t>& payload);
 
+// The same for a block whose header is not read (see ReadFrameBlockWithout).
+BlockDamage CheckFrameBlockWithout(std::FILE* file, std::uint64_t fileEnd, const BhdStreamInfo& info, std::uint32_t offset,
+                                   std::uint32_t count, FrameBlock& block, std::vector<std::uint8_t>& payload);
+
 // Whether a sample entry's track index names a "bftk" record of the file.
 bool NamesTrackRecord(const BhdStreamInfo& info, std::uint32_t track);
 // ... or one that the "bfhd" header counts, whose record was lost.

@@ -68,6 +68,7 @@ private:
     // `accounted`: the index names the blocks on both sides as neighbours, so nothing is missing here.
     void ScanStretch(std::uint64_t from, std::uint64_t to, bool accounted);
     void NoteGap(std::uint64_t from, std::uint64_t to, bool accounted);
+    bool RebuildBlock(std::uint64_t from, std::uint64_t to);
     void EstimateGaps();
     // The first damaged index entry at or after `offset`, by offset.
     std::vector<IndexDamage>::const_iterator DamagedFrom(std::uint64_t offset) const {
@@ -134,8 +135,34 @@ bool Planner::ReadIndexBlocks(std::vector<PlannedBlock>& anchors) {
     return inFileOrder;
 }
 
+// A block whose header alone was zeroed: its entries are the only ones whose
+// payloads, right after them, end exactly where the next block starts.
+bool Planner::RebuildBlock(std::uint64_t from, std::uint64_t to) {
+    std::uint8_t header[BLOCK_HEADER_SIZE];
+    if (to - from < BLOCK_HEADER_SIZE + SAMPLE_ENTRY_SIZE || !SeekFile(file_, from) ||
+        std::fread(header, 1, sizeof header, file_) != sizeof header ||
+        std::any_of(header, header + sizeof header, [](std::uint8_t b) { return b != 0; }))
+        return false;
+    std::uint8_t entries[MAX_SAMPLE_ENTRIES * SAMPLE_ENTRY_SIZE];
+    const std::size_t got = std::fread(entries, 1, std::size_t(std::min<std::uint64_t>(sizeof entries, to - from - sizeof header)), file_);
+    std::uint64_t end = from + BLOCK_HEADER_SIZE;
+    for (std::uint32_t count = 1; SAMPLE_ENTRY_SIZE * count <= got && end < to; ++count) {
+        const BlockSample sample = DecodeSampleEntry(entries + SAMPLE_ENTRY_SIZE * (count - 1), info_.trackBits);
+        if (sample.size == 0) return false;  // zeros, not an entry
+        end += SAMPLE_ENTRY_SIZE + sample.size;
+        if (end != to) continue;
+        if (CheckFrameBlockWithout(file_, to, info_, std::uint32_t(from), count, block_, payload_) != BlockDamage::NONE) return false;
+        PlannedBlock rebuilt{std::uint32_t(from), NOT_FROM_INDEX, BlockDamage::NONE};
+        if (const auto it = DamagedFrom(from); it != byOffset_.end() && it->offset == from) rebuilt.indexEntry = it->indexEntry;
+        rebuilt.rebuiltEntries = count;
+        plan_.blocks.push_back(rebuilt);
+        return true;
+    }
+    return false;
+}
+
 void Planner::NoteGap(std::uint64_t from, std::uint64_t to, bool accounted) {
-    if (to <= from) return;
+    if (to <= from || RebuildBlock(from, to)) return;
     PlannedBlock gap{std::uint32_t(from), NOT_FROM_INDEX, BlockDamage::UNRECOGNISED_DATA};
     for (auto it = DamagedFrom(from); it != byOffset_.end() && it->offset < to; ++it) {
         if (gap.blocksLost++ == 0) gap.indexEntry = it->indexEntry, gap.damage = it->damage, gap.offset = it->offset;
@@ -189,7 +216,7 @@ void Planner::EstimateGaps() {
     std::size_t whole = 0, timed = 0;
     for (const PlannedBlock& planned : plan_.blocks) {
         if (planned.damage != BlockDamage::NONE ||
-            ReadFrameBlock(file_, fileEnd_, planned.offset, info_.trackBits, block_) != BlockDamage::NONE)
+            ReadPlannedBlock(file_, fileEnd_, planned, info_.trackBits, block_) != BlockDamage::NONE)
             continue;
         const double blockSeconds = BlockSeconds(info_, block_);
         seconds += blockSeconds;
@@ -241,6 +268,12 @@ SalvagePlan Planner::Plan(std::int32_t indexResult) {
 }
 
 }  // namespace
+
+BlockDamage ReadPlannedBlock(std::FILE* file, std::uint64_t fileEnd, const PlannedBlock& planned, std::uint32_t trackBits,
+                             FrameBlock& block) {
+    return planned.rebuiltEntries > 0 ? ReadFrameBlockWithout(file, fileEnd, planned.offset, planned.rebuiltEntries, trackBits, block)
+                                      : ReadFrameBlock(file, fileEnd, planned.offset, trackBits, block);
+}
 
 std::size_t SalvagePlan::Recovered() const {
     return std::size_t(std::count_if(blocks.begin(), blocks.end(),

@@ -22,7 +22,12 @@ struct PlannedBlock {
     BlockDamage damage = BlockDamage::NONE;    // NONE: the block is converted; otherwise a gap
     std::size_t blocksLost = 0;                // a gap: how many frame blocks it stands for
     double secondsLost = 0;                    // a gap: the recording time it held, estimated
+    std::uint32_t rebuiltEntries = 0;          // > 0: its header was zeros; this many sample entries follow it
 };
+
+// Reads a block of a plan: through its header, or past it where the header was rebuilt.
+BlockDamage ReadPlannedBlock(std::FILE* file, std::uint64_t fileEnd, const PlannedBlock& planned, std::uint32_t trackBits,
+                             FrameBlock& block);
 
 // An index entry that names no block that can be read whole.
 struct IndexDamage {

@@ -28,7 +28,7 @@ bool ForEachNalUnit(std::FILE* file, const SalvagePlan& plan, std::uint32_t t, s
     for (const PlannedBlock& planned : plan.blocks) {
         if (!going || !nalUnits) break;
         if (planned.damage != BlockDamage::NONE ||
-            ReadFrameBlock(file, fileEnd, planned.offset, plan.trackBits, block) != BlockDamage::NONE)
+            ReadPlannedBlock(file, fileEnd, planned, plan.trackBits, block) != BlockDamage::NONE)
             continue;
         ReadBlockPayloads(file, block, buffer, [&](const BlockSample& sample, const std::uint8_t* data) {
             if (sample.track != t) return true;
