@@ -11,8 +11,9 @@ namespace quillon {
 namespace {
 
 constexpr std::uint32_t BOX_HEADER_SIZE = 8;
-// Blocks looked at for each candidate number of track bits.
+// Blocks looked at for each candidate number of track bits, within this much frame data.
 constexpr std::size_t TRACK_BITS_SAMPLE = 16;
+constexpr std::uint64_t TRACK_BITS_WINDOW = 64 << 20;
 
 struct Range {
     std::uint64_t begin = 0;
@@ -90,8 +91,9 @@ private:
 
 std::size_t Planner::CountWholeBlocks(const BhdStreamInfo& info) {
     std::size_t whole = 0, seen = 0;
-    ScanForBlocks(file_, data_.begin, data_.end, [&](std::uint32_t offset) -> std::uint64_t {
-        const BlockDamage damage = CheckFrameBlock(file_, data_.end, info, offset, block_, payload_);
+    const std::uint64_t end = std::min(data_.end, data_.begin + TRACK_BITS_WINDOW);
+    ScanForBlocks(file_, data_.begin, end, [&](std::uint32_t offset) -> std::uint64_t {
+        const BlockDamage damage = CheckFrameBlock(file_, end, info, offset, block_, payload_);
         if (!IsFrameBlockShape(damage)) return 0;
         whole += damage == BlockDamage::NONE;
         return ++seen == TRACK_BITS_SAMPLE ? UINT64_MAX : block_.payloadEnd;
