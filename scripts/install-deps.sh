@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest
   libavutil-dev ffmpeg
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libzip-dev
+  libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libzip-dev libpugixml-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-noto-cjk xvfb xauth x11-utils imagemagick xdotool locales-all
   # the Windows command-line tools: cross compilers, and Wine to test them

@@ -18,5 +18,4 @@
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/ui_types.h"
 #include "toolkit/window/drop_files.h"
-#include "toolkit/window/window_snapshot.h"
 #include "toolkit/window/window_wnd.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <thread>
 
 #include "convert/staged_output.h"
@@ -112,8 +114,15 @@ TEST(ConversionWorker, StopWhilePausedEndsWithinAPauseInterval) {
     const Job job = WriteInput(MakeSmallRecording(3));
     WorkerHarness harness;
     harness.SetPaths(job.input, job.output);
-    harness.OnProgress([&](std::intptr_t) { harness.Control().state = CONVERSION_PAUSED; });
+    std::promise<void> paused;
+    std::atomic<bool> pausedOnce{false};
+    harness.OnProgress([&](std::intptr_t) {
+        harness.Control().state = CONVERSION_PAUSED;
+        if (!pausedOnce.exchange(true)) paused.set_value();
+    });
     harness.Start();
+    // Stopped while it waits in its pause, whenever a loaded machine lets it get there.
+    ASSERT_EQ(paused.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     harness.Control().state = CONVERSION_STOP;
     ASSERT_TRUE(harness.WaitForEnd(std::chrono::seconds(30)));

@@ -92,7 +92,21 @@ std::vector<std::string> LoopbackHttpServer::RequestHeads() const {
     return heads_;
 }
 
-std::size_t LoopbackHttpServer::LastReplyBytesSent() const { return lastReplyBytesSent_; }
+std::size_t LoopbackHttpServer::LastReplyBytesSent() const {
+    // A client may have read the whole reply before this server's thread has counted it.
+    std::unique_lock lock(mutex_);
+    answered_.wait_for(lock, CONNECTION_DEADLINE, [this] { return answeredCount_ == targets_.size(); });
+    return lastReplyBytesSent_;
+}
+
+void LoopbackHttpServer::CountAnswered(std::size_t sent) {
+    {
+        std::lock_guard lock(mutex_);
+        lastReplyBytesSent_ = sent;
+        ++answeredCount_;
+    }
+    answered_.notify_all();
+}
 
 void LoopbackHttpServer::Serve() {
     while (!stopping_) {
@@ -126,6 +140,7 @@ void LoopbackHttpServer::Answer(int connection) {
     const LoopbackReply reply = handler_(target);
     if (reply.silent) {
         heldConnections_.push_back(connection);
+        CountAnswered(0);
         return;
     }
     std::size_t sent = 0;
@@ -135,9 +150,9 @@ void LoopbackHttpServer::Answer(int connection) {
         if (put <= 0) break;
         sent += static_cast<std::size_t>(put);
     }
-    lastReplyBytesSent_ = sent;
     shutdown(connection, SHUT_WR);
     close(connection);
+    CountAnswered(sent);
 }
 
 }  // namespace quillon::test

@@ -2,6 +2,7 @@
 // A one-thread HTTP server on 127.0.0.1 for the notice client's tests: it
 // answers each request with what the handler returns and stops on destruction.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -46,13 +47,16 @@ public:
 private:
     void Serve();
     void Answer(int connection);
+    void CountAnswered(std::size_t sent);
 
     Handler handler_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::atomic<std::size_t> lastReplyBytesSent_{0};
     mutable std::mutex mutex_;
+    mutable std::condition_variable answered_;
+    std::size_t answeredCount_ = 0;
+    std::size_t lastReplyBytesSent_ = 0;
     std::vector<std::string> targets_;
     std::vector<std::string> heads_;
     std::vector<int> heldConnections_;

@@ -32,11 +32,11 @@ protected:
 TEST_F(FrameWindow, CreationLeavesABorderlessWindowOfTheLayoutsSize) {
     Open(u"skin.xml", FrameKind::MAIN);
     EXPECT_EQ(window->GetStyle() & ~WS_VISIBLE, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    EXPECT_TRUE(window->GetWidget()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(QtWidgetOf(*window)->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window->GetWindowRect().Width(), 1000);
     EXPECT_EQ(window->GetWindowRect().Height(), 700);
     // mininfo becomes the window's minimum size.
-    EXPECT_EQ(window->GetWidget()->minimumSize(), QSize(800, 600));
+    EXPECT_EQ(QtWidgetOf(*window)->minimumSize(), QSize(800, 600));
     EXPECT_EQ(window->SendMessage(WM_NCCALCSIZE, 0, 0), 0);
     EXPECT_EQ(window->SendMessage(WM_NCPAINT, 0, 0), 0);
 }
@@ -73,7 +73,7 @@ TEST_F(FrameWindow, AboutTitleBarIsCaptionExceptItsCloseButton) {
 
 TEST_F(FrameWindow, TheShapeIsRoundedAndKeptWhileMinimised) {
     Open(u"skin.xml", FrameKind::MAIN);
-    const QRegion shape = window->GetWidget()->mask();
+    const QRegion shape = QtWidgetOf(*window)->mask();
     ASSERT_FALSE(shape.isEmpty());
     EXPECT_FALSE(shape.contains(QPoint(0, 0)));
     EXPECT_FALSE(shape.contains(QPoint(999, 699)));
@@ -82,7 +82,7 @@ TEST_F(FrameWindow, TheShapeIsRoundedAndKeptWhileMinimised) {
     EXPECT_EQ(shape.boundingRect(), QRect(0, 0, 1000, 700));
     window->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(testing::WaitUntil([&] { return window->IsIconic(); }));
-    EXPECT_EQ(window->GetWidget()->mask(), shape);
+    EXPECT_EQ(QtWidgetOf(*window)->mask(), shape);
 }
 
 TEST_F(FrameWindow, CornerSizesDecideWhetherThereIsAShape) {
@@ -95,9 +95,9 @@ TEST_F(FrameWindow, CornerSizesDecideWhetherThereIsAShape) {
         Open(u"<Window size=\"200,100\" roundcorner=\"" + std::u16string(c.corner) +
                  u"\"><VerticalLayout bkcolor=\"#FF000000\" /></Window>",
              FrameKind::DIALOG);
-        EXPECT_EQ(!window->GetWidget()->mask().isEmpty(), c.shaped);
+        EXPECT_EQ(!QtWidgetOf(*window)->mask().isEmpty(), c.shaped);
         if (c.shaped) {
-            EXPECT_EQ(window->GetWidget()->mask().boundingRect(), QRect(0, 0, 200, 100));
+            EXPECT_EQ(QtWidgetOf(*window)->mask().boundingRect(), QRect(0, 0, 200, 100));
         }
         window->DestroyWindow();
     }
@@ -135,7 +135,7 @@ TEST_F(FrameWindow, MainSystemCommands) {
 
     // SC_CLOSE asks the application to quit and leaves the window alone.
     window->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_NE(window->GetWidget(), nullptr);
+    EXPECT_NE(QtWidgetOf(*window), nullptr);
     EXPECT_TRUE(testing::TakeQuitRequest());
 
     window->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -154,7 +154,7 @@ TEST_F(FrameWindow, DraggingTheCaptionMovesTheWindowAndDraggingAButtonDoesNot) {
     const UiRect start = window->GetWindowRect();
     testing::PressMouse(*window, {500, 30});
     // Mouse positions stay in the window's coordinates of the press, as the window moves under them.
-    QWidget* widget = window->GetWidget();
+    QWidget* widget = QtWidgetOf(*window);
     const QPointF from(500, 30);
     const QPoint pressGlobal = widget->mapToGlobal(from.toPoint());
     for (int step = 1; step <= 4; ++step) {

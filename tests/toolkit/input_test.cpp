@@ -157,7 +157,7 @@ TEST_F(ListInput, HeaderClicksAndTheContextMenuNotify) {
     ASSERT_FALSE(window->Notifications().empty());
     EXPECT_EQ(window->Notifications().back().type, u"headerclick");
     EXPECT_EQ(window->Notifications().back().sender, item);
-    QWidget* widget = window->GetWidget();
+    QWidget* widget = QtWidgetOf(*window);
     const QPointF at(100, rows.GetRowRect(0).top + 3);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);

@@ -2,6 +2,9 @@
 // fixed and shared sizes, inset, padding and floating controls.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include "toolkit/hosts/qt/qt_text.h"
 #include "toolkit/toolkit.h"
 
 namespace quillon {
@@ -40,19 +43,19 @@ TEST(Layout, WindowAttributesAndFontsGoToThePaintManager) {
     EXPECT_EQ(built.manager.GetSizeBox(), (UiRect{4, 4, 6, 6}));
     EXPECT_EQ(built.manager.GetMinInfo(), (UiSize{800, 600}));
     ASSERT_EQ(built.manager.GetFontCount(), 2);
-    EXPECT_EQ(built.manager.GetFont(0).pixelSize(), 20);
-    EXPECT_FALSE(built.manager.GetFont(0).bold());
-    EXPECT_EQ(built.manager.GetFont(1).pixelSize(), 14);
-    EXPECT_TRUE(built.manager.GetFont(1).bold());
-    EXPECT_TRUE(built.manager.GetFont(1).italic());
-    EXPECT_TRUE(built.manager.GetFont(1).underline());
+    EXPECT_EQ(QtFont(built.manager.GetFont(0)).pixelSize(), 20);
+    EXPECT_FALSE(QtFont(built.manager.GetFont(0)).bold());
+    EXPECT_EQ(QtFont(built.manager.GetFont(1)).pixelSize(), 14);
+    EXPECT_TRUE(QtFont(built.manager.GetFont(1)).bold());
+    EXPECT_TRUE(QtFont(built.manager.GetFont(1)).italic());
+    EXPECT_TRUE(QtFont(built.manager.GetFont(1)).underline());
     // The layout's face comes first; installed CJK faces follow for the glyphs it lacks.
-    const QStringList families = built.manager.GetFont(0).families();
+    const QStringList families = QtFont(built.manager.GetFont(0)).families();
     ASSERT_GE(families.size(), 2);
     EXPECT_EQ(families.front(), QStringLiteral("微软雅黑"));
     EXPECT_TRUE(families.contains(QStringLiteral("Noto Sans CJK SC")));
     // An index outside the table gives the default font, not a crash.
-    EXPECT_GT(built.manager.GetFont(7).pixelSize(), 0);
+    EXPECT_GT(QtFont(built.manager.GetFont(7)).pixelSize(), 0);
     EXPECT_EQ(built.Pos(u"root"), (UiRect{0, 0, 300, 200}));
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
+#include "platform/utf.h"
+
 namespace quillon {
 namespace {
 
@@ -17,9 +21,13 @@ std::string Describe(const std::vector<MarkupRun>& runs) {
         if (run.bold) out += 'b';
         if (run.italic) out += 'i';
         if (run.underline) out += 'u';
-        if (run.hasColor) out.append(1, 'c').append(QString::number(run.color, 16).toStdString());
+        if (run.hasColor) {
+            char hex[9];
+            const auto end = std::to_chars(hex, hex + sizeof hex, run.color, 16).ptr;
+            out.append(1, 'c').append(hex, end);
+        }
         if (run.font >= 0) out.append(1, 'f').append(std::to_string(run.font));
-        out.append(1, ']').append(run.text.toStdString());
+        out.append(1, ']').append(Utf16ToUtf8(run.text));
     }
     return out;
 }

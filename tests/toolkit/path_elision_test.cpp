@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 
 #include "toolkit/core/paint_manager.h"
-#include "toolkit/core/path_elision.h"
+#include "toolkit/hosts/qt/qt_text.h"
 
 namespace quillon {
 namespace {
@@ -16,7 +16,7 @@ QString Repeat(const char* part, int times) {
 }
 
 TEST(PathElision, KeepsTheBeginningAndTheLastNameWithinTheWidth) {
-    const QFontMetrics metrics(CPaintManagerUI::MakeFont(u"", 14, false, false, false));
+    const QFontMetrics metrics(QtFont(CPaintManagerUI::MakeFont(u"", 14, false, false, false)));
     const QString deep = QStringLiteral("/home/user/") + Repeat("recordings/", 20) + QStringLiteral("cam1.bhd");
     const QString folder = QStringLiteral("/srv/") + Repeat("nested/", 20) + QStringLiteral("output/");
     const QString windows = QStringLiteral("D:\\rec\\") + Repeat("2015\\", 20) + QStringLiteral("a.b.bhd");

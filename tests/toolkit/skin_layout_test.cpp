@@ -5,6 +5,7 @@
 
 #include "tests/toolkit/support/layout_window_test.h"
 #include "tests/toolkit/support/toolkit_test_support.h"
+#include "toolkit/hosts/qt/qt_text.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
@@ -41,9 +42,9 @@ TEST_F(SkinLayout, MainWindowHasItsSizeAttributesAndNamedControls) {
     EXPECT_EQ(manager.GetRoundCorner(), (UiSize{5, 5}));
     EXPECT_EQ(manager.GetMinInfo(), (UiSize{800, 600}));
     ASSERT_EQ(manager.GetFontCount(), 3);
-    EXPECT_EQ(manager.GetFont(0).pixelSize(), 20);
-    EXPECT_EQ(manager.GetFont(1).pixelSize(), 14);
-    EXPECT_EQ(manager.GetFont(2).pixelSize(), 12);
+    EXPECT_EQ(QtFont(manager.GetFont(0)).pixelSize(), 20);
+    EXPECT_EQ(QtFont(manager.GetFont(1)).pixelSize(), 14);
+    EXPECT_EQ(QtFont(manager.GetFont(2)).pixelSize(), 12);
     ExpectNamedControls(manager, {{u"aboutbtn", u"ButtonUI"},
                                   {u"minbtn", u"ButtonUI"},
                                   {u"closebtn", u"ButtonUI"},
@@ -151,7 +152,7 @@ TEST_F(SkinLayout, AboutWindowHasItsSizeAttributesAndNamedControls) {
     EXPECT_EQ(manager.GetRoundCorner(), (UiSize{5, 5}));
     EXPECT_EQ(manager.GetMinInfo(), (UiSize{400, 300}));
     ASSERT_EQ(manager.GetFontCount(), 3);
-    EXPECT_EQ(manager.GetFont(1).pixelSize(), 16);
+    EXPECT_EQ(QtFont(manager.GetFont(1)).pixelSize(), 16);
     ExpectNamedControls(manager, {{u"closebtn", u"ButtonUI"},
                                   {u"text_label", u"TextUI"},
                                   {u"zhichi_btn", u"ButtonUI"},

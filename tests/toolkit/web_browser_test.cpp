@@ -10,6 +10,7 @@
 #include "platform/utf.h"
 #include "tests/notice/loopback_http_server.h"
 #include "tests/toolkit/support/toolkit_test_support.h"
+#include "toolkit/hosts/qt/qt_page_view.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
@@ -73,10 +74,10 @@ TEST_F(WebBrowser, FetchesTheHomePageAndShowsItsTextOnly) {
                       "<a href=\"/next.html\">next</a></body></html>");
     CWebBrowserUI* browser = Open(server.Url("/quillon/ad.html"));
     ASSERT_NE(browser, nullptr);
-    ASSERT_NE(browser->GetView(), nullptr);
-    EXPECT_EQ(browser->GetView()->geometry(), QRect(0, 0, 400, 300));
-    ASSERT_TRUE(testing::WaitUntil([&] { return browser->GetView()->toPlainText().contains(u"Hello"); }));
-    EXPECT_TRUE(browser->GetView()->toPlainText().contains(QStringLiteral("Hello 雾港")));
+    ASSERT_NE(QtPageViewOf(*browser), nullptr);
+    EXPECT_EQ(QtPageViewOf(*browser)->geometry(), QRect(0, 0, 400, 300));
+    ASSERT_TRUE(testing::WaitUntil([&] { return QtPageViewOf(*browser)->toPlainText().contains(u"Hello"); }));
+    EXPECT_TRUE(QtPageViewOf(*browser)->toPlainText().contains(QStringLiteral("Hello 雾港")));
     testing::PumpEvents(100);
     // Nothing that the page names is loaded.
     EXPECT_EQ(server.Paths(), std::vector<std::string>{"/quillon/ad.html"});
@@ -86,8 +87,8 @@ TEST_F(WebBrowser, FollowedWebLinksOpenInTheSystemBrowserAndNothingElseDoes) {
     PageServer server("<p>page</p>");
     LinkCatcher catcher;
     CWebBrowserUI* browser = Open(server.Url("/quillon/ad.html"));
-    ASSERT_TRUE(testing::WaitUntil([&] { return !browser->GetView()->toPlainText().isEmpty(); }));
-    QTextBrowser* view = browser->GetView();
+    ASSERT_TRUE(testing::WaitUntil([&] { return !QtPageViewOf(*browser)->toPlainText().isEmpty(); }));
+    QTextBrowser* view = QtPageViewOf(*browser);
     for (const char* link : {"/next.html", "https://example.org/a", "ftp://example.org/f", "file:///etc/passwd",
                              "javascript:alert(1)"}) {
         emit view->anchorClicked(QUrl(QString::fromLatin1(link)));
@@ -113,9 +114,9 @@ TEST_F(WebBrowser, APageThatCannotBeHadShowsTheOfflineLineAsWritten) {
     };
     for (const auto& c : cases) {
         CWebBrowserUI* browser = Open(c.homepage);
-        EXPECT_TRUE(testing::WaitUntil([&] { return !browser->GetView()->toPlainText().isEmpty(); }, 10000)) << c.name;
+        EXPECT_TRUE(testing::WaitUntil([&] { return !QtPageViewOf(*browser)->toPlainText().isEmpty(); }, 10000)) << c.name;
         // Shown as plain text: the markup in the line is not obeyed.
-        EXPECT_EQ(browser->GetView()->toPlainText(), Offline()) << c.name;
+        EXPECT_EQ(QtPageViewOf(*browser)->toPlainText(), Offline()) << c.name;
         window->DestroyWindow();
         window.reset();
         testing::FlushDeletes();
@@ -127,13 +128,13 @@ TEST_F(WebBrowser, OnlyWebPagesAreFetchedAndOnlyWhenAsked) {
     CWebBrowserUI* browser = Open(server.Url("/ad.html"), false);
     testing::PumpEvents(100);
     EXPECT_TRUE(server.Paths().empty()) << "without autonavi nothing is fetched";
-    EXPECT_TRUE(browser->GetView()->toPlainText().isEmpty()) << "nothing is shown before a page is asked for";
+    EXPECT_TRUE(QtPageViewOf(*browser)->toPlainText().isEmpty()) << "nothing is shown before a page is asked for";
     browser->Navigate2(u"file:///etc/hostname");
     testing::PumpEvents(100);
-    EXPECT_EQ(browser->GetView()->toPlainText(), Offline());
+    EXPECT_EQ(QtPageViewOf(*browser)->toPlainText(), Offline());
     EXPECT_TRUE(server.Paths().empty());
     browser->NavigateHomePage();
-    EXPECT_TRUE(testing::WaitUntil([&] { return browser->GetView()->toPlainText() == u"page"; }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return QtPageViewOf(*browser)->toPlainText() == u"page"; }));
 }
 
 }  // namespace

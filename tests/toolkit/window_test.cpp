@@ -90,7 +90,7 @@ TEST_F(Window, CreateDeliversWmCreateBeforeItReturns) {
     EXPECT_EQ(CWindowWnd::FindWindow(u"RecordingWindow", u"Other"), nullptr);
     EXPECT_EQ(window.GetClientRect(), (UiRect{0, 0, 600, 400}));
     EXPECT_EQ(window.GetTitle(), u"Quillon");
-    EXPECT_TRUE(window.GetWidget()->acceptDrops());
+    EXPECT_TRUE(QtWidgetOf(window)->acceptDrops());
     EXPECT_FALSE(window.IsWindowVisible());  // shown by its opener
     window.DestroyWindow();
     EXPECT_EQ(CWindowWnd::FromHandle(handle), nullptr);
@@ -106,7 +106,7 @@ TEST_F(Window, ACreateResultOfMinusOneDestroysTheWindowAgain) {
     EXPECT_EQ(window.Create(NO_WINDOW, u"x", WS_VISIBLE, 0), NO_WINDOW);
     EXPECT_EQ(window.Count(WM_DESTROY), 1);
     EXPECT_EQ(shared.finalMessages, 1);
-    EXPECT_EQ(window.GetWidget(), nullptr);
+    EXPECT_EQ(QtWidgetOf(window), nullptr);
 }
 
 TEST_F(Window, PostsFromOtherThreadsArriveInOrderOnTheUiThread) {
@@ -239,7 +239,7 @@ TEST_F(Window, QuitEndsTheModalRunAndTheMessageLoop) {
     dialog.Create(NO_WINDOW, u"dialog", 0, 0);
     testing::RunSoon([] { PostQuitMessage(0); });
     EXPECT_EQ(dialog.ShowModal(), 0u);
-    EXPECT_NE(dialog.GetWidget(), nullptr) << "quitting does not destroy the window";
+    EXPECT_NE(QtWidgetOf(dialog), nullptr) << "quitting does not destroy the window";
     // The pending quit ends the application's loop at once, and is used up by it.
     CPaintManagerUI::MessageLoop();
 
@@ -281,7 +281,7 @@ TEST_F(Window, DefaultProcedureCarriesOutSystemCommands) {
     window.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(window.Count(WM_CLOSE), 1);
     EXPECT_EQ(window.Count(WM_DESTROY), 1);
-    EXPECT_EQ(window.GetWidget(), nullptr);
+    EXPECT_EQ(QtWidgetOf(window), nullptr);
 }
 
 TEST_F(Window, TheWindowSystemsCloseButtonAsksBySystemCommand) {
@@ -295,7 +295,7 @@ TEST_F(Window, TheWindowSystemsCloseButtonAsksBySystemCommand) {
     };
     window.Create(NO_WINDOW, u"x", 0, 0);
     window.ShowWindow();
-    EXPECT_FALSE(window.GetWidget()->close());
+    EXPECT_FALSE(QtWidgetOf(window)->close());
     EXPECT_EQ(commands, std::vector<WPARAM>{SC_CLOSE});
     EXPECT_TRUE(window.IsWindowVisible());
     window.DestroyWindow();
@@ -305,13 +305,13 @@ TEST_F(Window, SetIconGivesTheWindowItsIcon) {
     RecordingWindow window;
     window.Create(NO_WINDOW, u"x", 0, 0);
     window.SetIcon({});
-    EXPECT_TRUE(window.GetWidget()->windowIcon().isNull()) << "bytes that are no picture change nothing";
+    EXPECT_TRUE(QtWidgetOf(window)->windowIcon().isNull()) << "bytes that are no picture change nothing";
     testing::UseBuiltInSkin();
     const auto png = CPaintManagerUI::LoadResource(u"icon.png");
     ASSERT_TRUE(png.has_value());
     window.SetIcon(*png);
-    EXPECT_FALSE(window.GetWidget()->windowIcon().isNull());
-    EXPECT_EQ(window.GetWidget()->windowIcon().availableSizes().value(0), QSize(48, 48));
+    EXPECT_FALSE(QtWidgetOf(window)->windowIcon().isNull());
+    EXPECT_EQ(QtWidgetOf(window)->windowIcon().availableSizes().value(0), QSize(48, 48));
     window.DestroyWindow();
 }
 
@@ -328,7 +328,7 @@ TEST_F(Window, DoubleClicksArriveOnlyForClassesThatAskForThem) {
         } window;
         window.style = c.classStyle;
         window.Create(NO_WINDOW, u"x", 0, 0);
-        QWidget* widget = window.GetWidget();
+        QWidget* widget = QtWidgetOf(window);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                   QEvent::MouseButtonRelease}) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -386,10 +386,10 @@ TEST_F(Window, DroppedFilesArriveAsWmDropFilesWithNamesCutTo511Units) {
                                               QStringLiteral("/tmp/雾港.BHD"), longName}));
     // As the window system delivers a drag: it enters, then drops on the window that took it.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.GetWidget(), &enter);
+    QApplication::sendEvent(QtWidgetOf(window), &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.GetWidget(), &drop);
+    QApplication::sendEvent(QtWidgetOf(window), &drop);
     ASSERT_EQ(names.size(), 3u) << "only local files are dropped";
     EXPECT_EQ(names[0], u"/tmp/a.bhd");
     EXPECT_EQ(names[1], u"/tmp/雾港.BHD");

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "tests/toolkit/support/toolkit_test_support.h"
+#include "toolkit/hosts/qt/qt_host.h"
 #include "ui/frame/layout_window.h"
 
 namespace quillon {
@@ -33,7 +34,7 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint global, Qt::MouseButto
 
 // Drags from a client point by (dx, dy) in small steps; returns how far the window went.
 QPoint Drag(CWindowWnd& window, UiPoint from, int dx, int dy) {
-    QWidget* widget = window.GetWidget();
+    QWidget* widget = QtWidgetOf(window);
     const QPoint before = widget->pos();
     const QPoint start = widget->mapToGlobal(QPoint(from.x, from.y));
     SendMouse(widget, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -58,7 +59,7 @@ int Probe() {
     window.Create(NO_WINDOW, u"Quillon", WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_ACCEPTFILES, 0, 0, 600, 400);
     window.CenterWindow();
     window.ShowWindow();
-    QWidget* widget = window.GetWidget();
+    QWidget* widget = QtWidgetOf(window);
     Check(testing::WaitUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, 10000),
           "the window is exposed");
     testing::PumpEvents(300);
@@ -94,5 +95,6 @@ int Probe() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    quillon::QtHost host;
     return quillon::Probe();
 }

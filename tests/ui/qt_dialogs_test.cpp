@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -19,8 +21,8 @@
 namespace quillon {
 namespace {
 
-// Acts on the modal dialog of type T once it is open; a dialog that is never
-// found is rejected after a while, so the test fails instead of hanging.
+// Acts on the modal dialog of type T once it is open; a dialog that never opens,
+// or stays open after the act, fails the test instead of hanging it.
 template <typename T>
 void WhenOpen(std::function<void(T&)> act) {
     auto* poll = new QTimer(qApp);
@@ -28,7 +30,14 @@ void WhenOpen(std::function<void(T&)> act) {
     QObject::connect(poll, &QTimer::timeout, [poll, deadline, act] {
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
             poll->deleteLater();
+            QPointer<T> watched(dialog);
             act(*dialog);
+            QTimer::singleShot(10'000, qApp, [watched] {
+                if (watched && watched->isVisible()) {
+                    ADD_FAILURE() << "the dialog stayed open";
+                    watched->reject();
+                }
+            });
         } else if (--*deadline == 0) {
             poll->deleteLater();
             ADD_FAILURE() << "the dialog never opened";
@@ -36,6 +45,13 @@ void WhenOpen(std::function<void(T&)> act) {
         }
     });
     poll->start(50);
+}
+
+// As a user types them: selectFile() leaves the line alone while it has the focus.
+void TypeFileNames(QFileDialog& dialog, const QString& names) {
+    auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(line, nullptr);
+    line->setText(names);
 }
 
 OpenFileRequest BhdRequest(std::uint32_t flags) {
@@ -65,7 +81,7 @@ TEST_F(QtDialogsTest, TheOpenDialogOffersBhdFilesAndAnswersWithEveryChosenOne) {
         EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("BHD文件(*.bhd)")});
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
         dialog.setDirectory(folder.path());
-        dialog.selectFile(QStringLiteral("\"a.bhd\" \"b.bhd\""));
+        TypeFileNames(dialog, QStringLiteral("\"a.bhd\" \"b.bhd\""));
         static_cast<QDialog&>(dialog).accept();  // QFileDialog checks the chosen names first
     });
     const auto answer = dialogs.OpenFiles(BhdRequest(OFN_EXPLORER | OFN_ALLOWMULTISELECT));
@@ -81,7 +97,7 @@ TEST_F(QtDialogsTest, ACancelledOpenDialogAnswersNothing) {
 TEST_F(QtDialogsTest, NamesThatDoNotFitTheBufferAnswerNothing) {
     WhenOpen<QFileDialog>([this](QFileDialog& dialog) {
         dialog.setDirectory(folder.path());
-        dialog.selectFile(QStringLiteral("a.bhd"));
+        TypeFileNames(dialog, QStringLiteral("a.bhd"));
         static_cast<QDialog&>(dialog).accept();  // QFileDialog checks the chosen names first
     });
     OpenFileRequest request = BhdRequest(OFN_EXPLORER);
@@ -135,6 +151,9 @@ TEST_F(QtDialogsTest, AMessageBoxShowsMarkupAsWrittenWithoutLinks) {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The file dialog keeps its last folder in the user's configuration: give it a private one.
+    QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", configuration.path().toUtf8());
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

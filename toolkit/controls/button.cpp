@@ -74,14 +74,14 @@ std::uint32_t CButtonUI::CurrentTextColor() const {
     return m_textColor;
 }
 
-void CButtonUI::PaintStatusImage(QPainter& painter) {
+void CButtonUI::PaintStatusImage(UiCanvas& canvas) {
     if (!m_manager) return;
-    if (!IsEnabled() && DrawImage(painter, *m_manager, m_disabledImage, m_rcItem)) return;
-    if ((m_buttonState & UISTATE_PUSHED) && DrawImage(painter, *m_manager, m_images.pushed, m_rcItem)) return;
-    if ((m_buttonState & (UISTATE_HOT | UISTATE_PUSHED)) && DrawImage(painter, *m_manager, m_images.hot, m_rcItem)) {
+    if (!IsEnabled() && DrawImage(canvas, *m_manager, m_disabledImage, m_rcItem)) return;
+    if ((m_buttonState & UISTATE_PUSHED) && DrawImage(canvas, *m_manager, m_images.pushed, m_rcItem)) return;
+    if ((m_buttonState & (UISTATE_HOT | UISTATE_PUSHED)) && DrawImage(canvas, *m_manager, m_images.hot, m_rcItem)) {
         return;
     }
-    DrawImage(painter, *m_manager, m_images.normal, m_rcItem);
+    DrawImage(canvas, *m_manager, m_images.normal, m_rcItem);
 }
 
 void CButtonUI::SetAttribute(std::u16string_view name, std::u16string_view value) {

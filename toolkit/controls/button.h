@@ -26,7 +26,7 @@ public:
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;
 
 protected:
-    void PaintStatusImage(QPainter& painter) override;
+    void PaintStatusImage(UiCanvas& canvas) override;
     std::uint32_t CurrentTextColor() const override;
 
 private:

@@ -1,7 +1,5 @@
 #include "toolkit/controls/container.h"
 
-#include <QPainter>
-
 #include "toolkit/core/paint_manager.h"
 
 namespace quillon {
@@ -97,15 +95,14 @@ CControlUI* CContainerUI::FindControlAt(UiPoint point) {
     return m_mouseEnabled ? this : nullptr;
 }
 
-void CContainerUI::DoPaint(QPainter& painter, const UiRect& dirty) {
+void CContainerUI::DoPaint(UiCanvas& canvas, const UiRect& dirty) {
     if (!m_rcItem.Intersects(dirty)) return;
-    CControlUI::DoPaint(painter, dirty);
-    painter.save();
-    painter.setClipRect(ToQRect(m_rcItem.Intersected(dirty)), Qt::IntersectClip);
+    CControlUI::DoPaint(canvas, dirty);
+    canvas.PushClip(m_rcItem.Intersected(dirty));
     for (auto& item : m_items) {
-        if (item->IsVisible()) item->DoPaint(painter, dirty);
+        if (item->IsVisible()) item->DoPaint(canvas, dirty);
     }
-    painter.restore();
+    canvas.PopClip();
 }
 
 void CContainerUI::SetVisible(bool visible) {

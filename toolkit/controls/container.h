@@ -32,7 +32,7 @@ public:
     CControlUI* FindControlByName(std::u16string_view name) override;
     CControlUI* FindControlAt(UiPoint point) override;
     void CollectTabStops(std::vector<CControlUI*>& stops, const CControlUI* keep) override;
-    void DoPaint(QPainter& painter, const UiRect& dirty) override;
+    void DoPaint(UiCanvas& canvas, const UiRect& dirty) override;
     void SetVisible(bool visible) override;
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;
 

@@ -1,7 +1,5 @@
 #include "toolkit/controls/control.h"
 
-#include <QPainter>
-
 #include "toolkit/core/paint_manager.h"
 
 namespace quillon {
@@ -44,16 +42,7 @@ void CControlUI::SetPos(const UiRect& rc) {
     if (next == m_rcItem) return;
     Invalidate();
     m_rcItem = next;
-    RebuildPaintCache();
     Invalidate();
-}
-
-void CControlUI::RebuildPaintCache() {
-    m_roundClip = QPainterPath();
-    if (m_borderRound.cx > 0 || m_borderRound.cy > 0) {
-        m_roundClip.addRoundedRect(ToQRect(m_rcItem), m_borderRound.cx / 2.0, m_borderRound.cy / 2.0);
-    }
-    m_bkBrush = BackgroundBrush(m_rcItem, m_bkColor, m_bkColor2);
 }
 
 void CControlUI::SetFixedWidth(std::int32_t cx) {
@@ -72,7 +61,6 @@ UiSize CControlUI::EstimateSize(UiSize) const { return m_fixed; }
 
 void CControlUI::SetBkColor(std::uint32_t argb) {
     m_bkColor = argb;
-    RebuildPaintCache();
     Invalidate();
 }
 
@@ -89,23 +77,20 @@ CControlUI* CControlUI::FindControlAt(UiPoint point) {
     return this;
 }
 
-void CControlUI::DoPaint(QPainter& painter, const UiRect& dirty) {
+void CControlUI::DoPaint(UiCanvas& canvas, const UiRect& dirty) {
     if (!m_rcItem.Intersects(dirty)) return;
-    const bool rounded = !m_roundClip.isEmpty();
-    if (rounded) {
-        painter.save();
-        painter.setClipPath(m_roundClip, Qt::IntersectClip);
-    }
-    PaintBkColor(painter);
-    PaintBkImage(painter);
-    PaintStatusImage(painter);
-    PaintText(painter);
-    if (rounded) painter.restore();
-    PaintBorder(painter);
-    if (HasFocusMark()) PaintFocusMark(painter);
+    const bool rounded = m_borderRound.cx > 0 || m_borderRound.cy > 0;
+    if (rounded) canvas.PushRoundClip(m_rcItem, m_borderRound);
+    PaintBkColor(canvas);
+    PaintBkImage(canvas);
+    PaintStatusImage(canvas);
+    PaintText(canvas);
+    if (rounded) canvas.PopClip();
+    PaintBorder(canvas);
+    if (HasFocusMark()) PaintFocusMark(canvas);
 }
 
-void CControlUI::PaintFocusMark(QPainter& painter) { DrawFocusRect(painter, m_rcItem.Deflated({3, 3, 3, 3})); }
+void CControlUI::PaintFocusMark(UiCanvas& canvas) { canvas.DrawFocusRect(m_rcItem.Deflated({3, 3, 3, 3})); }
 
 bool CControlUI::HasFocusMark() const {
     return m_manager && m_manager->GetFocus() == this && m_manager->IsFocusMarkShown();
@@ -115,17 +100,15 @@ void CControlUI::CollectTabStops(std::vector<CControlUI*>& stops, const CControl
     if ((m_visible && m_enabled && IsTabStop()) || this == keep) stops.push_back(this);
 }
 
-void CControlUI::PaintBkColor(QPainter& painter) {
-    if (m_bkBrush.style() != Qt::NoBrush && !m_rcItem.IsEmpty()) painter.fillRect(ToQRect(m_rcItem), m_bkBrush);
+void CControlUI::PaintBkColor(UiCanvas& canvas) { FillBackground(canvas, m_rcItem, m_bkColor, m_bkColor2); }
+
+void CControlUI::PaintBkImage(UiCanvas& canvas) {
+    if (m_manager && !m_bkImage.IsEmpty()) DrawImage(canvas, *m_manager, m_bkImage, m_rcItem);
 }
 
-void CControlUI::PaintBkImage(QPainter& painter) {
-    if (m_manager && !m_bkImage.IsEmpty()) DrawImage(painter, *m_manager, m_bkImage, m_rcItem);
-}
-
-void CControlUI::PaintBorder(QPainter& painter) {
-    if (m_borderSize > 0 && m_borderColor != 0) {
-        DrawBorder(painter, m_rcItem, m_borderColor, m_borderSize, m_borderRound);
+void CControlUI::PaintBorder(UiCanvas& canvas) {
+    if (m_borderSize > 0 && m_borderColor != 0 && !m_rcItem.IsEmpty()) {
+        canvas.DrawBorder(m_rcItem, m_borderColor, m_borderSize, m_borderRound);
     }
 }
 
@@ -192,14 +175,12 @@ void CControlUI::SetAttribute(std::u16string_view name, std::u16string_view valu
         SetBkColor(ParseColor(value));
     } else if (name == u"bkcolor2") {
         m_bkColor2 = ParseColor(value);
-        RebuildPaintCache();
     } else if (name == u"bordercolor") {
         m_borderColor = ParseColor(value);
     } else if (name == u"bordersize") {
         m_borderSize = ParseInt(value);
     } else if (name == u"borderround") {
         m_borderRound = ParseSize(value);
-        RebuildPaintCache();
     } else if (name == u"bkimage") {
         m_bkImage.Set(value);
     }

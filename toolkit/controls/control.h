@@ -5,13 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include <QPainterPath>
-
+#include "toolkit/core/canvas.h"
 #include "toolkit/core/notify.h"
 #include "toolkit/core/render.h"
 #include "toolkit/ui_types.h"
-
-class QPainter;
 
 namespace quillon {
 
@@ -79,7 +76,7 @@ public:
     virtual void DoInit() {}
 
     // Painting, clipped to the part that needs it.
-    virtual void DoPaint(QPainter& painter, const UiRect& dirty);
+    virtual void DoPaint(UiCanvas& canvas, const UiRect& dirty);
     virtual void Invalidate();
     void NeedUpdate();
 
@@ -97,13 +94,13 @@ public:
     virtual void SetAttribute(std::u16string_view name, std::u16string_view value);
 
 protected:
-    virtual void PaintBkColor(QPainter& painter);
-    virtual void PaintBkImage(QPainter& painter);
-    virtual void PaintStatusImage(QPainter& painter) { (void)painter; }
-    virtual void PaintText(QPainter& painter) { (void)painter; }
-    virtual void PaintBorder(QPainter& painter);
+    virtual void PaintBkColor(UiCanvas& canvas);
+    virtual void PaintBkImage(UiCanvas& canvas);
+    virtual void PaintStatusImage(UiCanvas& canvas) { (void)canvas; }
+    virtual void PaintText(UiCanvas& canvas) { (void)canvas; }
+    virtual void PaintBorder(UiCanvas& canvas);
     // The keyboard focus mark, while this control has the focus and the mark is shown.
-    virtual void PaintFocusMark(QPainter& painter);
+    virtual void PaintFocusMark(UiCanvas& canvas);
     void SendNotify(std::u16string_view type, WPARAM wParam = 0, LPARAM lParam = 0);
 
     CPaintManagerUI* m_manager = nullptr;
@@ -132,13 +129,6 @@ protected:
     int m_borderSize = 0;
     UiSize m_borderRound;
     ImageSlot m_bkImage;
-
-private:
-    void RebuildPaintCache();
-
-    // Rebuilt when the position or the colours change, not per paint.
-    QPainterPath m_roundClip;
-    QBrush m_bkBrush;
 };
 
 }  // namespace quillon

@@ -1,7 +1,5 @@
 #include "toolkit/controls/label.h"
 
-#include <QPainter>
-
 #include "toolkit/core/paint_manager.h"
 
 namespace quillon {
@@ -26,9 +24,14 @@ void CLabelUI::RebuildShownText() {
         return;
     }
     m_markup.clear();
-    m_shownText = QString::fromUtf16(m_text.data(), static_cast<qsizetype>(m_text.size()));
-    m_shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_shownText.replace(QChar(u'\r'), QChar(u'\n'));
+    m_shownText.clear();
+    for (std::size_t i = 0; i < m_text.size(); ++i) {
+        if (m_text[i] != u'\r') {
+            m_shownText.push_back(m_text[i]);
+        } else if (i + 1 >= m_text.size() || m_text[i + 1] != u'\n') {
+            m_shownText.push_back(u'\n');
+        }
+    }
 }
 
 std::uint32_t CLabelUI::CurrentTextColor() const {
@@ -36,13 +39,13 @@ std::uint32_t CLabelUI::CurrentTextColor() const {
     return m_textColor;
 }
 
-void CLabelUI::PaintText(QPainter& painter) {
+void CLabelUI::PaintText(UiCanvas& canvas) {
     if (!m_manager) return;
     const UiRect box = m_rcItem.Deflated(m_textPadding);
     if (m_showHtml) {
-        DrawMarkup(painter, box, m_markup, *m_manager, m_font, CurrentTextColor(), m_textStyle);
+        DrawMarkup(canvas, box, m_markup, *m_manager, m_font, CurrentTextColor(), m_textStyle);
     } else {
-        DrawText(painter, box, m_shownText, m_manager->GetFont(m_font), CurrentTextColor(), m_textStyle);
+        canvas.DrawText(box, m_shownText, m_manager->GetFont(m_font), CurrentTextColor(), m_textStyle);
     }
 }
 

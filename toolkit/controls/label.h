@@ -24,7 +24,7 @@ public:
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;
 
 protected:
-    void PaintText(QPainter& painter) override;
+    void PaintText(UiCanvas& canvas) override;
     // The colour for the current state; buttons add hot and pushed.
     virtual std::uint32_t CurrentTextColor() const;
 
@@ -38,7 +38,7 @@ protected:
 private:
     void RebuildShownText();
 
-    QString m_shownText;  // the text as painted, line ends made uniform
+    CDuiString m_shownText;  // the text as painted, line ends made uniform
     std::vector<MarkupRun> m_markup;
 };
 

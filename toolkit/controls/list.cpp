@@ -1,7 +1,5 @@
 #include "toolkit/controls/list.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 
 #include "platform/window_messages.h"
@@ -124,7 +122,7 @@ bool CListUI::SelectItem(int index) {
 int CListUI::GetRowHeight() const {
     if (m_rowHeight > 0) return m_rowHeight;
     if (!m_manager) return 24;
-    return std::max(20, m_manager->GetFont(m_info.font).pixelSize() + 10);
+    return std::max(20, m_manager->GetFont(m_info.font).pixelSize + 10);
 }
 
 int CListUI::GetScrollRange() const {
@@ -212,16 +210,15 @@ CControlUI* CListUI::FindControlAt(UiPoint point) {
     return CVerticalLayoutUI::FindControlAt(point);
 }
 
-void CListUI::DoPaint(QPainter& painter, const UiRect& dirty) {
+void CListUI::DoPaint(UiCanvas& canvas, const UiRect& dirty) {
     if (!m_rcItem.Intersects(dirty)) return;
-    PaintBkColor(painter);
-    PaintBkImage(painter);
-    if (m_header && m_header->IsVisible()) m_header->DoPaint(painter, dirty);
+    PaintBkColor(canvas);
+    PaintBkImage(canvas);
+    if (m_header && m_header->IsVisible()) m_header->DoPaint(canvas, dirty);
 
     const UiRect area = m_body.Intersected(dirty);
     if (!area.IsEmpty() && !m_rows.empty()) {
-        painter.save();
-        painter.setClipRect(ToQRect(area), Qt::IntersectClip);
+        canvas.PushClip(area);
         const int height = GetRowHeight();
         const int first = (area.top - m_body.top + m_scrollPos) / height;
         const int last = std::min(GetCount() - 1, (area.bottom - 1 - m_body.top + m_scrollPos) / height);
@@ -229,19 +226,19 @@ void CListUI::DoPaint(QPainter& painter, const UiRect& dirty) {
             CListElementUI* row = m_rows[static_cast<std::size_t>(index)].get();
             if (!row->IsVisible()) continue;
             row->SetPos(GetRowRect(index));
-            row->DrawItem(painter, area);
+            row->DrawItem(canvas, area);
         }
-        painter.restore();
+        canvas.PopClip();
     }
-    if (IsScrollBarShown()) PaintScrollBar(painter);
-    PaintBorder(painter);
-    if (HasFocusMark()) PaintFocusMark(painter);
+    if (IsScrollBarShown()) PaintScrollBar(canvas);
+    PaintBorder(canvas);
+    if (HasFocusMark()) PaintFocusMark(canvas);
 }
 
-void CListUI::PaintFocusMark(QPainter& painter) {
+void CListUI::PaintFocusMark(UiCanvas& canvas) {
     // Around the selected row where it is in view, else around the rows' area.
     const UiRect row = m_curSel >= 0 ? GetRowRect(m_curSel).Intersected(m_body) : UiRect{};
-    DrawFocusRect(painter, row.IsEmpty() ? m_body.Deflated({1, 1, 1, 1}) : row.Deflated({1, 1, 1, 1}));
+    canvas.DrawFocusRect(row.IsEmpty() ? m_body.Deflated({1, 1, 1, 1}) : row.Deflated({1, 1, 1, 1}));
 }
 
 int CListUI::RowForKey(WPARAM key) const {
@@ -261,9 +258,9 @@ int CListUI::RowForKey(WPARAM key) const {
     }
 }
 
-void CListUI::PaintScrollBar(QPainter& painter) {
-    FillRect(painter, ScrollTrackRect(), SCROLL_TRACK_COLOR);
-    FillRect(painter, GetScrollThumbRect().Deflated({2, 1, 2, 1}), SCROLL_THUMB_COLOR);
+void CListUI::PaintScrollBar(UiCanvas& canvas) {
+    canvas.FillRect(ScrollTrackRect(), SCROLL_TRACK_COLOR);
+    canvas.FillRect(GetScrollThumbRect().Deflated({2, 1, 2, 1}), SCROLL_THUMB_COLOR);
 }
 
 void CListUI::DoEvent(TEventUI& event) {

@@ -71,7 +71,7 @@ public:
     void CollectTabStops(std::vector<CControlUI*>& stops, const CControlUI* keep) override {
         CControlUI::CollectTabStops(stops, keep);
     }
-    void DoPaint(QPainter& painter, const UiRect& dirty) override;
+    void DoPaint(UiCanvas& canvas, const UiRect& dirty) override;
     // Up, Down, Home, End, Page Up and Page Down move the selection and keep it in view.
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;
@@ -80,9 +80,9 @@ private:
     void Renumber(int from);
     // The row a navigation key leads to from the selection, or -1 for another key.
     int RowForKey(WPARAM key) const;
-    void PaintFocusMark(QPainter& painter) override;
+    void PaintFocusMark(UiCanvas& canvas) override;
     UiRect ScrollTrackRect() const;
-    void PaintScrollBar(QPainter& painter);
+    void PaintScrollBar(UiCanvas& canvas);
 
     CListHeaderUI* m_header = nullptr;  // owned as a child of the layout
     std::vector<std::unique_ptr<CListElementUI>> m_rows;

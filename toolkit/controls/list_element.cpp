@@ -1,7 +1,5 @@
 #include "toolkit/controls/list_element.h"
 
-#include <QPainter>
-
 #include "toolkit/controls/list.h"
 #include "toolkit/core/paint_manager.h"
 
@@ -35,7 +33,7 @@ void CListElementUI::DoEvent(TEventUI& event) {
     }
 }
 
-void CListElementUI::DrawItem(QPainter& painter, const UiRect&) {
+void CListElementUI::DrawItem(UiCanvas& canvas, const UiRect&) {
     if (!m_owner) return;
     const TListInfoUI& info = m_owner->GetListInfo();
     std::uint32_t bk = 0;
@@ -43,7 +41,7 @@ void CListElementUI::DrawItem(QPainter& painter, const UiRect&) {
     if (!info.alternateBk || m_index % 2 == 0) bk = info.bkColor;
     if (m_hot) bk = info.hotBkColor;
     if (m_selected) bk = info.selectedBkColor;
-    FillRect(painter, m_rcItem, bk);
+    canvas.FillRect(m_rcItem, bk);
 }
 
 const char16_t* CListTextElementUI::GetText(int column) {
@@ -62,20 +60,17 @@ void CListTextElementUI::SetText(int column, std::u16string_view text) {
     Invalidate();
 }
 
-void CListTextElementUI::DrawItem(QPainter& painter, const UiRect& dirty) {
-    CListElementUI::DrawItem(painter, dirty);
+void CListTextElementUI::DrawItem(UiCanvas& canvas, const UiRect& dirty) {
+    CListElementUI::DrawItem(canvas, dirty);
     if (!GetOwner() || !m_manager) return;
     const TListInfoUI& info = GetOwner()->GetListInfo();
     const std::uint32_t color = (IsSelected() && info.selectedTextColor != 0) ? info.selectedTextColor : info.textColor;
-    const QFont& font = m_manager->GetFont(info.font);
+    const UiFont& font = m_manager->GetFont(info.font);
     const int columns = GetOwner()->GetColumnCount();
     for (int column = 0; column < columns; ++column) {
         const UiRect span = GetOwner()->GetColumnRect(column);
         const UiRect cell{span.left, m_rcItem.top, span.right, m_rcItem.bottom};
-        const char16_t* text = GetText(column);
-        const QString shown = QString::fromRawData(reinterpret_cast<const QChar*>(text),
-                                                   static_cast<qsizetype>(std::char_traits<char16_t>::length(text)));
-        DrawText(painter, cell.Deflated(info.textPadding), shown, font, color, info.textStyle);
+        canvas.DrawText(cell.Deflated(info.textPadding), GetText(column), font, color, info.textStyle);
     }
 }
 

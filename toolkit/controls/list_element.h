@@ -31,7 +31,7 @@ public:
     void Invalidate() override;
     void DoEvent(TEventUI& event) override;
     // Paints the row over rect (the list sets the row's position first).
-    virtual void DrawItem(QPainter& painter, const UiRect& dirty);
+    virtual void DrawItem(UiCanvas& canvas, const UiRect& dirty);
 
 private:
     friend class CListUI;
@@ -51,7 +51,7 @@ public:
     using CControlUI::GetText;
     using CControlUI::SetText;
 
-    void DrawItem(QPainter& painter, const UiRect& dirty) override;
+    void DrawItem(UiCanvas& canvas, const UiRect& dirty) override;
 
 private:
     std::vector<CDuiString> m_texts;

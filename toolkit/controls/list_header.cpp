@@ -38,20 +38,20 @@ void CListHeaderItemUI::DoEvent(TEventUI& event) {
     }
 }
 
-void CListHeaderItemUI::PaintStatusImage(QPainter& painter) {
+void CListHeaderItemUI::PaintStatusImage(UiCanvas& canvas) {
     if (!m_manager) return;
     bool drawn = false;
-    if (m_buttonState & UISTATE_PUSHED) drawn = DrawImage(painter, *m_manager, m_images.pushed, m_rcItem);
-    if (!drawn && (m_buttonState & UISTATE_HOT)) drawn = DrawImage(painter, *m_manager, m_images.hot, m_rcItem);
-    if (!drawn) DrawImage(painter, *m_manager, m_images.normal, m_rcItem);
+    if (m_buttonState & UISTATE_PUSHED) drawn = DrawImage(canvas, *m_manager, m_images.pushed, m_rcItem);
+    if (!drawn && (m_buttonState & UISTATE_HOT)) drawn = DrawImage(canvas, *m_manager, m_images.hot, m_rcItem);
+    if (!drawn) DrawImage(canvas, *m_manager, m_images.normal, m_rcItem);
     if (m_sepWidth > 0) {
         const UiRect sep{m_rcItem.right - m_sepWidth, m_rcItem.top, m_rcItem.right, m_rcItem.bottom};
-        DrawImageInto(painter, *m_manager, m_sepImage, sep);
+        DrawImageInto(canvas, *m_manager, m_sepImage, sep);
     }
 }
 
-void CListHeaderItemUI::PaintText(QPainter& painter) {
-    if (m_manager) DrawText(painter, m_rcItem, RawText(m_text), m_manager->GetFont(m_font), m_textColor, m_textStyle);
+void CListHeaderItemUI::PaintText(UiCanvas& canvas) {
+    if (m_manager) canvas.DrawText(m_rcItem, m_text, m_manager->GetFont(m_font), m_textColor, m_textStyle);
 }
 
 void CListHeaderItemUI::SetAttribute(std::u16string_view name, std::u16string_view value) {

@@ -24,8 +24,8 @@ public:
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;
 
 protected:
-    void PaintStatusImage(QPainter& painter) override;
-    void PaintText(QPainter& painter) override;
+    void PaintStatusImage(UiCanvas& canvas) override;
+    void PaintText(UiCanvas& canvas) override;
 
 private:
     void SetState(std::uint32_t state);

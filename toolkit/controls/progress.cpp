@@ -37,8 +37,8 @@ UiRect CProgressUI::GetFilledRect() const {
     return filled;
 }
 
-void CProgressUI::PaintStatusImage(QPainter& painter) {
-    if (m_manager) DrawImageInto(painter, *m_manager, m_foreImage, GetFilledRect());
+void CProgressUI::PaintStatusImage(UiCanvas& canvas) {
+    if (m_manager) DrawImageInto(canvas, *m_manager, m_foreImage, GetFilledRect());
 }
 
 void CProgressUI::SetAttribute(std::u16string_view name, std::u16string_view value) {

@@ -24,7 +24,7 @@ public:
     void SetAttribute(std::u16string_view name, std::u16string_view value) override;
 
 protected:
-    void PaintStatusImage(QPainter& painter) override;
+    void PaintStatusImage(UiCanvas& canvas) override;
 
 private:
     int m_min = 0;

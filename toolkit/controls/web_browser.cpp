@@ -1,108 +1,30 @@
 #include "toolkit/controls/web_browser.h"
 
-#include <QDesktopServices>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QStringDecoder>
-#include <QTextBrowser>
-#include <QUrl>
-
 #include "toolkit/core/paint_manager.h"
+#include "toolkit/window/window_wnd.h"
 
 namespace quillon {
-namespace {
-
-constexpr qint64 MAX_PAGE_BYTES = 2 << 20;
-constexpr int FETCH_TIMEOUT_MS = 15000;
-
-bool IsWebUrl(const QUrl& url) {
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
-}
-
-// Shows markup only: nothing the page names (images, style sheets, frames) is loaded.
-class PageView : public QTextBrowser {
-public:
-    PageView(QWidget* parent, QString offlineText) : QTextBrowser(parent), m_offlineText(std::move(offlineText)) {
-        // The window's keys go to its controls; the page is read with the mouse.
-        setFocusPolicy(Qt::NoFocus);
-        setOpenLinks(false);
-        setOpenExternalLinks(false);
-        setFrameShape(QFrame::NoFrame);
-        connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-            const QUrl target = m_page.resolved(link);
-            if (IsWebUrl(target)) QDesktopServices::openUrl(target);
-        });
-    }
-
-    void Fetch(const QUrl& url) {
-        if (m_reply) m_reply->abort();
-        QNetworkRequest request(url);
-        request.setTransferTimeout(FETCH_TIMEOUT_MS);
-        QNetworkReply* reply = m_network.get(request);
-        m_reply = reply;
-        m_body.clear();
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-            m_body += reply->readAll();
-            if (m_body.size() > MAX_PAGE_BYTES) reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            reply->deleteLater();
-            if (reply != m_reply) return;
-            m_reply = nullptr;
-            m_body += reply->readAll();
-            if (reply->error() != QNetworkReply::NoError || m_body.size() > MAX_PAGE_BYTES) {
-                m_body.clear();
-                ShowOffline();
-                return;
-            }
-            m_page = reply->url();
-            QStringDecoder decoder(QStringConverter::encodingForHtml(m_body).value_or(QStringConverter::Utf8));
-            setHtml(decoder.decode(m_body));
-            m_body.clear();
-        });
-    }
-
-    void ShowOffline() { setPlainText(m_offlineText); }
-
-protected:
-    QVariant loadResource(int, const QUrl&) override { return {}; }
-
-private:
-    QString m_offlineText;
-    QNetworkAccessManager m_network;
-    QNetworkReply* m_reply = nullptr;
-    QByteArray m_body;
-    QUrl m_page;
-};
-
-}  // namespace
 
 CWebBrowserUI::CWebBrowserUI() = default;
 
-CWebBrowserUI::~CWebBrowserUI() { delete m_view.data(); }
+CWebBrowserUI::~CWebBrowserUI() = default;
 
 void CWebBrowserUI::DoInit() {
-    if (m_view || !m_manager || !m_manager->GetHostWidget()) return;
-    m_view = new PageView(m_manager->GetHostWidget(), QString::fromStdU16String(m_offlineText));
+    UiHost* host = GetUiHost();
+    CWindowWnd* window = m_manager ? m_manager->GetWindow() : nullptr;
+    if (m_view || !window || !host) return;
+    m_view = host->CreateBrowserView(*window, m_offlineText);
+    if (!m_view) return;
     SyncGeometry();
     if (m_autoNavigation) NavigateHomePage();
 }
 
 void CWebBrowserUI::Navigate2(std::u16string_view url) {
-    const QUrl target(QString::fromUtf16(url.data(), static_cast<qsizetype>(url.size())));
-    if (!m_view) return;
-    auto* view = static_cast<PageView*>(m_view.data());
-    if (IsWebUrl(target)) {
-        view->Fetch(target);
-    } else {
-        view->ShowOffline();
-    }
+    if (m_view) m_view->Navigate(url);
 }
 
 void CWebBrowserUI::SyncGeometry() {
-    if (!m_view) return;
-    m_view->setGeometry(ToQRect(m_rcItem));
-    m_view->setVisible(IsVisible() && !m_rcItem.IsEmpty());
+    if (m_view) m_view->SetBounds(m_rcItem, IsVisible() && !m_rcItem.IsEmpty());
 }
 
 void CWebBrowserUI::SetPos(const UiRect& rc) {

@@ -1,14 +1,11 @@
 #pragma once
-// A light HTML view over part of the window. It fetches its home page off the
-// UI thread when autonavi is set, runs no scripts, loads nothing the page
-// refers to, and opens followed links in the system's browser. Where the page
-// cannot be fetched, the view shows the layout's offline text as plain text.
+// A view of a web page over part of the window, made by the host. It fetches
+// its home page when autonavi is set; where the page cannot be fetched, it
+// shows the layout's offline text as plain text.
 #include <memory>
 
-#include <QPointer>
-#include <QTextBrowser>
-
 #include "toolkit/controls/control.h"
+#include "toolkit/core/ui_host.h"
 
 namespace quillon {
 
@@ -24,8 +21,8 @@ public:
     // Only http and https pages are fetched.
     void Navigate2(std::u16string_view url);
     void NavigateHomePage() { Navigate2(m_homePage); }
-    // The view, once the control sits in a window; for tests and callers that style it.
-    QTextBrowser* GetView() const { return m_view.data(); }
+    // The host's view, once the control sits in a window.
+    const BrowserView* GetBrowserView() const { return m_view.get(); }
 
     void DoInit() override;
     void SetPos(const UiRect& rc) override;
@@ -38,7 +35,7 @@ private:
     CDuiString m_homePage;
     CDuiString m_offlineText;
     bool m_autoNavigation = false;
-    QPointer<QTextBrowser> m_view;
+    std::unique_ptr<BrowserView> m_view;
 };
 
 }  // namespace quillon

@@ -1,10 +1,12 @@
 #include "toolkit/core/dialog_builder.h"
 
-#include <QByteArray>
-#include <QXmlStreamReader>
+#include <pugixml.hpp>
+
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "platform/utf.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/container.h"
 #include "toolkit/controls/label.h"
@@ -19,52 +21,43 @@
 namespace quillon {
 namespace {
 
-std::u16string_view View(QStringView text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 class LayoutReader {
 public:
-    LayoutReader(const QByteArray& bytes, IDialogBuilderCallback* callback, CPaintManagerUI* manager)
-        : m_xml(bytes), m_callback(callback), m_manager(manager) {}
+    LayoutReader(IDialogBuilderCallback* callback, CPaintManagerUI* manager) : m_callback(callback), m_manager(manager) {}
 
-    std::unique_ptr<CControlUI> Read() {
-        if (!m_xml.readNextStartElement()) return nullptr;
+    // Null when the markup is not well-formed or its first element makes no control.
+    std::unique_ptr<CControlUI> Read(const void* bytes, std::size_t size) {
+        pugi::xml_document document;
+        if (!document.load_buffer(bytes, size)) return nullptr;
+        const pugi::xml_node top = document.document_element();
+        if (!top) return nullptr;
+        if (std::string_view(top.name()) != "Window") return ReadControl(top);
+        ApplyWindowAttributes(top);
         std::unique_ptr<CControlUI> root;
-        if (m_xml.name() == u"Window") {
-            ApplyWindowAttributes();
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == u"Font") {
-                    AddFont();
-                    m_xml.skipCurrentElement();
-                } else if (!root) {
-                    root = ReadControl();
-                } else {
-                    m_xml.skipCurrentElement();
-                }
+        for (const pugi::xml_node child : top.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::string_view(child.name()) == "Font") {
+                AddFont(child);
+            } else if (!root) {
+                root = ReadControl(child);
             }
-        } else {
-            root = ReadControl();
         }
-        if (m_xml.hasError()) return nullptr;
         return root;
     }
 
 private:
-    // Reads the current element and its subtree; null when the element is no control.
-    std::unique_ptr<CControlUI> ReadControl() {
-        std::unique_ptr<CControlUI> control(Make(View(m_xml.name())));
-        if (!control) {
-            m_xml.skipCurrentElement();
-            return nullptr;
-        }
-        for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
-            control->SetAttribute(View(attribute.name()), View(attribute.value()));
+    // The element and its subtree; null when the element is no control.
+    std::unique_ptr<CControlUI> ReadControl(const pugi::xml_node element) {
+        std::unique_ptr<CControlUI> control(Make(Utf8ToUtf16(element.name())));
+        if (!control) return nullptr;
+        for (const pugi::xml_attribute attribute : element.attributes()) {
+            control->SetAttribute(Utf8ToUtf16(attribute.name()), Utf8ToUtf16(attribute.value()));
         }
         auto* container = dynamic_cast<CContainerUI*>(control.get());
-        while (m_xml.readNextStartElement()) {
-            std::unique_ptr<CControlUI> child = ReadControl();
-            if (child && container) container->Add(child.release());
+        for (const pugi::xml_node child : element.children()) {
+            if (child.type() != pugi::node_element) continue;
+            std::unique_ptr<CControlUI> made = ReadControl(child);
+            if (made && container) container->Add(made.release());
         }
         return control;
     }
@@ -74,22 +67,22 @@ private:
         return m_callback ? m_callback->CreateControl(element) : nullptr;
     }
 
-    void ApplyWindowAttributes() {
+    void ApplyWindowAttributes(const pugi::xml_node window) {
         if (!m_manager) return;
         std::optional<UiSize> size;
-        for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
-            const std::u16string_view name = View(attribute.name());
-            const std::u16string_view value = View(attribute.value());
-            if (name == u"size") {
+        for (const pugi::xml_attribute attribute : window.attributes()) {
+            const std::string_view name = attribute.name();
+            const std::u16string value = Utf8ToUtf16(attribute.value());
+            if (name == "size") {
                 size = ParseSize(value);
-            } else if (name == u"caption") {
+            } else if (name == "caption") {
                 m_manager->SetCaptionRect(ParseRect(value));
-            } else if (name == u"roundcorner") {
+            } else if (name == "roundcorner") {
                 const UiSize corner = ParseSize(value);
                 m_manager->SetRoundCorner(corner.cx, corner.cy);
-            } else if (name == u"sizebox") {
+            } else if (name == "sizebox") {
                 m_manager->SetSizeBox(ParseRect(value));
-            } else if (name == u"mininfo") {
+            } else if (name == "mininfo") {
                 const UiSize minimum = ParseSize(value);
                 m_manager->SetMinInfo(minimum.cx, minimum.cy);
             }
@@ -98,19 +91,18 @@ private:
         if (size) m_manager->SetInitSize(size->cx, size->cy);
     }
 
-    void AddFont() {
+    void AddFont(const pugi::xml_node font) {
         if (!m_manager) return;
-        const QXmlStreamAttributes attributes = m_xml.attributes();
-        const std::u16string_view face = View(attributes.value(QStringLiteral("name")));
-        const int size = ParseInt(View(attributes.value(QStringLiteral("size"))));
-        const bool bold = ParseBool(View(attributes.value(QStringLiteral("bold"))));
-        const bool underline = ParseBool(View(attributes.value(QStringLiteral("underline"))));
-        const bool italic = ParseBool(View(attributes.value(QStringLiteral("italic"))));
+        const auto text = [&](const char* name) { return Utf8ToUtf16(font.attribute(name).value()); };
+        const std::u16string face = text("name");
+        const int size = ParseInt(text("size"));
+        const bool bold = ParseBool(text("bold"));
+        const bool underline = ParseBool(text("underline"));
+        const bool italic = ParseBool(text("italic"));
         m_manager->AddFont(face, size, bold, underline, italic);
-        if (ParseBool(View(attributes.value(QStringLiteral("default"))))) m_manager->SetDefaultFont(face, size, bold, underline, italic);
+        if (ParseBool(text("default"))) m_manager->SetDefaultFont(face, size, bold, underline, italic);
     }
 
-    QXmlStreamReader m_xml;
     IDialogBuilderCallback* m_callback;
     CPaintManagerUI* m_manager;
 };
@@ -137,15 +129,14 @@ CControlUI* CDialogBuilder::CreateControl(std::u16string_view element) {
 
 CControlUI* CDialogBuilder::Create(std::u16string_view xml, const char16_t*, IDialogBuilderCallback* callback,
                                    CPaintManagerUI* manager, CControlUI* parent) {
-    QByteArray bytes;
+    std::unique_ptr<CControlUI> root;
+    LayoutReader reader(callback, manager);
     if (!xml.empty() && xml.front() == u'<') {
-        bytes = QString::fromUtf16(xml.data(), static_cast<qsizetype>(xml.size())).toUtf8();
-    } else {
-        const auto resource = CPaintManagerUI::LoadResource(xml);
-        if (!resource) return nullptr;
-        bytes = QByteArray(reinterpret_cast<const char*>(resource->data()), static_cast<qsizetype>(resource->size()));
+        const std::string markup = Utf16ToUtf8(xml);
+        root = reader.Read(markup.data(), markup.size());
+    } else if (const auto resource = CPaintManagerUI::LoadResource(xml)) {
+        root = reader.Read(resource->data(), resource->size());
     }
-    std::unique_ptr<CControlUI> root = LayoutReader(bytes, callback, manager).Read();
     if (!root) return nullptr;
     if (auto* container = dynamic_cast<CContainerUI*>(parent)) {
         CControlUI* shown = root.get();

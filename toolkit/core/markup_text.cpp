@@ -1,11 +1,9 @@
 #include "toolkit/core/markup_text.h"
 
-#include <QFontMetrics>
-#include <QPainter>
+#include <algorithm>
 
 #include "toolkit/core/attribute_values.h"
 #include "toolkit/core/paint_manager.h"
-#include "toolkit/core/render.h"
 
 namespace quillon {
 namespace {
@@ -49,11 +47,11 @@ bool ApplyTag(std::u16string_view tag, Style& style, std::vector<Style>& saved, 
     return true;
 }
 
-QFont RunFont(const MarkupRun& run, CPaintManagerUI& manager, int baseFont) {
-    QFont font = manager.GetFont(run.font >= 0 ? run.font : baseFont);
-    if (run.bold) font.setBold(true);
-    if (run.italic) font.setItalic(true);
-    if (run.underline) font.setUnderline(true);
+UiFont RunFont(const MarkupRun& run, CPaintManagerUI& manager, int baseFont) {
+    UiFont font = manager.GetFont(run.font >= 0 ? run.font : baseFont);
+    if (run.bold) font.bold = true;
+    if (run.italic) font.italic = true;
+    if (run.underline) font.underline = true;
     return font;
 }
 
@@ -73,7 +71,7 @@ std::vector<MarkupRun> ParseMarkup(std::u16string_view text) {
     auto flush = [&] {
         if (pending.empty()) return;
         MarkupRun run;
-        run.text = QString::fromUtf16(pending.data(), static_cast<qsizetype>(pending.size()));
+        run.text = pending;
         run.bold = style.bold;
         run.italic = style.italic;
         run.underline = style.underline;
@@ -115,7 +113,7 @@ std::vector<MarkupRun> ParseMarkup(std::u16string_view text) {
     return runs;
 }
 
-void DrawMarkup(QPainter& painter, const UiRect& rect, const std::vector<MarkupRun>& runs, CPaintManagerUI& manager,
+void DrawMarkup(UiCanvas& canvas, const UiRect& rect, const std::vector<MarkupRun>& runs, CPaintManagerUI& manager,
                 int baseFont, std::uint32_t baseColor, std::uint32_t style) {
     if (runs.empty() || rect.IsEmpty()) return;
     // Measure the lines first, so they can be aligned.
@@ -128,15 +126,15 @@ void DrawMarkup(QPainter& painter, const UiRect& rect, const std::vector<MarkupR
     for (std::size_t i = 0; i <= runs.size(); ++i) {
         if (i == runs.size() || runs[i].lineBreak) {
             line.last = i;
-            if (line.height == 0) line.height = QFontMetrics(manager.GetFont(baseFont)).height();
+            if (line.height == 0) line.height = canvas.MeasureText({}, manager.GetFont(baseFont)).height;
             lines.push_back(line);
             line = Line{i + 1, i + 1, 0, 0, 0};
             continue;
         }
-        const QFontMetrics metrics(RunFont(runs[i], manager, baseFont));
-        line.width += metrics.horizontalAdvance(runs[i].text);
-        line.ascent = std::max(line.ascent, metrics.ascent());
-        line.height = std::max(line.height, metrics.height());
+        const TextExtent extent = canvas.MeasureText(runs[i].text, RunFont(runs[i], manager, baseFont));
+        line.width += extent.width;
+        line.ascent = std::max(line.ascent, extent.ascent);
+        line.height = std::max(line.height, extent.height);
     }
     int total = 0;
     for (const Line& l : lines) total += l.height;
@@ -144,23 +142,20 @@ void DrawMarkup(QPainter& painter, const UiRect& rect, const std::vector<MarkupR
     int y = rect.top;
     if (style & DT_VCENTER) y = rect.top + (rect.Height() - total) / 2;
     if (style & DT_BOTTOM) y = rect.bottom - total;
-    painter.save();
-    painter.setClipRect(ToQRect(rect), Qt::IntersectClip);
+    canvas.PushClip(rect);
     for (const Line& l : lines) {
         int x = rect.left;
         if (style & DT_CENTER) x = rect.left + (rect.Width() - l.width) / 2;
         if (style & DT_RIGHT) x = rect.right - l.width;
         for (std::size_t i = l.first; i < l.last; ++i) {
             const MarkupRun& run = runs[i];
-            const QFont font = RunFont(run, manager, baseFont);
-            painter.setFont(font);
-            painter.setPen(TextColor(run.hasColor ? run.color : baseColor));
-            painter.drawText(x, y + l.ascent, run.text);
-            x += QFontMetrics(font).horizontalAdvance(run.text);
+            const UiFont font = RunFont(run, manager, baseFont);
+            canvas.DrawTextRun({x, y + l.ascent}, run.text, font, run.hasColor ? run.color : baseColor);
+            x += canvas.MeasureText(run.text, font).width;
         }
         y += l.height;
     }
-    painter.restore();
+    canvas.PopClip();
 }
 
 }  // namespace quillon

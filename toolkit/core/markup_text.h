@@ -7,19 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include <QString>
-
+#include "toolkit/core/canvas.h"
 #include "toolkit/ui_types.h"
-
-class QFont;
-class QPainter;
 
 namespace quillon {
 
 class CPaintManagerUI;
 
 struct MarkupRun {
-    QString text;
+    CDuiString text;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -32,7 +28,7 @@ struct MarkupRun {
 std::vector<MarkupRun> ParseMarkup(std::u16string_view text);
 
 // Lines go top to bottom; each line is aligned as style asks (DT_* bits).
-void DrawMarkup(QPainter& painter, const UiRect& rect, const std::vector<MarkupRun>& runs, CPaintManagerUI& manager,
+void DrawMarkup(UiCanvas& canvas, const UiRect& rect, const std::vector<MarkupRun>& runs, CPaintManagerUI& manager,
                 int baseFont, std::uint32_t baseColor, std::uint32_t style);
 
 }  // namespace quillon

@@ -1,14 +1,10 @@
 #include "toolkit/core/paint_manager.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFontDatabase>
-#include <QPainter>
 #include <algorithm>
 
 #include "toolkit/controls/control.h"
-#include "toolkit/core/render.h"
 #include "toolkit/core/resource_source.h"
+#include "toolkit/core/ui_host.h"
 #include "toolkit/window/window_wnd.h"
 
 namespace quillon {
@@ -19,19 +15,6 @@ constexpr int DEFAULT_FONT_SIZE = 12;
 InstanceHandle& TheInstance() {
     static InstanceHandle instance = nullptr;
     return instance;
-}
-
-// Faces that carry Chinese glyphs on the systems we build for, tried after the
-// layout's own face when that one is not installed.
-const QStringList& CjkFallbacks() {
-    static const QStringList faces{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
-                                   QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                                   QStringLiteral("PingFang SC"), QStringLiteral("Microsoft YaHei")};
-    return faces;
-}
-
-CDuiString FromQString(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 }  // namespace
@@ -48,9 +31,8 @@ void CPaintManagerUI::SetInstance(InstanceHandle instance) { TheInstance() = ins
 InstanceHandle CPaintManagerUI::GetInstance() { return TheInstance(); }
 
 CDuiString CPaintManagerUI::GetInstancePath() {
-    QString folder = QCoreApplication::applicationDirPath();
-    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
-    return FromQString(QDir::toNativeSeparators(folder));
+    UiHost* host = GetUiHost();
+    return host ? host->GetInstancePath() : CDuiString();
 }
 
 void CPaintManagerUI::SetResourcePath(std::u16string_view path) { ResourceSource::SetFolder(path); }
@@ -66,11 +48,6 @@ std::optional<std::vector<std::uint8_t>> CPaintManagerUI::LoadResource(std::u16s
 void CPaintManagerUI::Init(WindowHandle window) { m_window = window; }
 
 CWindowWnd* CPaintManagerUI::GetWindow() const { return CWindowWnd::FromHandle(m_window); }
-
-QWidget* CPaintManagerUI::GetHostWidget() const {
-    CWindowWnd* window = GetWindow();
-    return window ? window->GetWidget() : nullptr;
-}
 
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
     m_hot = nullptr;
@@ -123,17 +100,8 @@ void CPaintManagerUI::SetInitSize(std::int32_t cx, std::int32_t cy) {
     if (CWindowWnd* window = GetWindow()) window->ResizeClient(cx, cy);
 }
 
-QFont CPaintManagerUI::MakeFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic) {
-    QFont font;
-    QStringList families;
-    if (!face.empty()) families << QString::fromUtf16(face.data(), static_cast<qsizetype>(face.size()));
-    families << CjkFallbacks();
-    font.setFamilies(families);
-    font.setPixelSize(pixelSize > 0 ? pixelSize : DEFAULT_FONT_SIZE);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    font.setItalic(italic);
-    return font;
+UiFont CPaintManagerUI::MakeFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic) {
+    return {CDuiString(face), pixelSize > 0 ? pixelSize : DEFAULT_FONT_SIZE, bold, underline, italic};
 }
 
 int CPaintManagerUI::AddFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic) {
@@ -145,26 +113,21 @@ void CPaintManagerUI::SetDefaultFont(std::u16string_view face, int pixelSize, bo
     m_defaultFont = MakeFont(face, pixelSize, bold, underline, italic);
 }
 
-const QFont& CPaintManagerUI::GetFont(int index) const {
+const UiFont& CPaintManagerUI::GetFont(int index) const {
     if (index < 0 || index >= static_cast<int>(m_fonts.size())) return m_defaultFont;
     return m_fonts[static_cast<std::size_t>(index)];
 }
 
-const QImage* CPaintManagerUI::GetImage(std::u16string_view name) {
+const UiPicture* CPaintManagerUI::GetImage(std::u16string_view name) {
     if (name.empty()) return nullptr;
     const CDuiString key(name);
     auto it = m_images.find(key);
     if (it == m_images.end()) {
-        std::unique_ptr<QImage> image;
-        if (const auto bytes = LoadResource(name)) {
-            auto decoded = std::make_unique<QImage>();
-            if (decoded->loadFromData(bytes->data(), static_cast<int>(bytes->size()))) {
-                *decoded = decoded->convertToFormat(QImage::Format_ARGB32_Premultiplied);
-                image = std::move(decoded);
-            }
-        }
+        std::unique_ptr<UiPicture> picture;
+        UiHost* host = GetUiHost();
+        if (const auto bytes = LoadResource(name); bytes && host) picture = host->DecodePicture(*bytes);
         // A missing image is remembered too, so it is looked for once.
-        it = m_images.emplace(key, std::move(image)).first;
+        it = m_images.emplace(key, std::move(picture)).first;
     }
     return it->second.get();
 }
@@ -195,11 +158,9 @@ void CPaintManagerUI::UpdateLayout() {
     m_root->SetPos({0, 0, size.cx, size.cy});
 }
 
-void CPaintManagerUI::Render(QPainter& painter, const UiRect& dirty) {
+void CPaintManagerUI::Render(UiCanvas& canvas, const UiRect& dirty) {
     UpdateLayout();
-    // Skin pictures are scaled on scaled screens; blend them rather than repeat pixels.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (m_root && m_root->IsVisible()) m_root->DoPaint(painter, dirty);
+    if (m_root && m_root->IsVisible()) m_root->DoPaint(canvas, dirty);
 }
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {

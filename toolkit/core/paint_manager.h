@@ -12,15 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include <QFont>
-#include <QImage>
-
 #include "platform/message_post.h"
+#include "toolkit/core/canvas.h"
 #include "toolkit/core/notify.h"
 #include "toolkit/ui_types.h"
-
-class QPainter;
-class QWidget;
 
 namespace quillon {
 
@@ -32,7 +27,7 @@ using InstanceHandle = const void*;
 
 // lParam of WM_PAINT as the window host sends it.
 struct PaintRequest {
-    QPainter& painter;
+    UiCanvas& canvas;
     UiRect dirty;
 };
 
@@ -59,7 +54,6 @@ public:
     void Init(WindowHandle window);
     WindowHandle GetPaintWindow() const { return m_window; }
     CWindowWnd* GetWindow() const;
-    QWidget* GetHostWidget() const;
 
     // Takes ownership of the tree; a tree attached before is destroyed.
     bool AttachDialog(CControlUI* root);
@@ -88,12 +82,13 @@ public:
     // The layout's font table; an index outside it gives the default font.
     int AddFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic);
     int GetFontCount() const { return static_cast<int>(m_fonts.size()); }
-    const QFont& GetFont(int index) const;
+    const UiFont& GetFont(int index) const;
     void SetDefaultFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic);
-    static QFont MakeFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic);
+    // A size of 0 or less gives the default size.
+    static UiFont MakeFont(std::u16string_view face, int pixelSize, bool bold, bool underline, bool italic);
 
-    // Decoded once; null when the skin has no such image.
-    const QImage* GetImage(std::u16string_view name);
+    // Decoded once by the host; null when the skin has no such image or no host reads it.
+    const UiPicture* GetImage(std::u16string_view name);
 
     void Invalidate();
     void Invalidate(const UiRect& rect);
@@ -101,7 +96,7 @@ public:
     // Lays the tree out over the client area when something changed.
     void UpdateLayout();
     UiSize GetClientSize() const;
-    void Render(QPainter& painter, const UiRect& dirty);
+    void Render(UiCanvas& canvas, const UiRect& dirty);
 
     // Handles the toolkit's part of a message; true when the message is done.
     bool MessageHandler(std::uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -145,9 +140,9 @@ private:
     UiRect m_sizeBox;
     UiSize m_minInfo;
 
-    std::vector<QFont> m_fonts;
-    QFont m_defaultFont;
-    std::unordered_map<CDuiString, std::unique_ptr<QImage>> m_images;
+    std::vector<UiFont> m_fonts;
+    UiFont m_defaultFont;
+    std::unordered_map<CDuiString, std::unique_ptr<UiPicture>> m_images;
 
     CControlUI* m_hot = nullptr;
     CControlUI* m_captured = nullptr;

@@ -17,7 +17,7 @@ bool CPaintManagerUI::MessageHandler(std::uint32_t message, WPARAM wParam, LPARA
             m_firstPaintDone = true;
             SendNotify(m_root.get(), u"windowinit");
         }
-        Render(request->painter, request->dirty);
+        Render(request->canvas, request->dirty);
         result = 0;
         return true;
     }

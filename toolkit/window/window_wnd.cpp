@@ -1,26 +1,16 @@
 #include "toolkit/window/window_wnd.h"
 
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QRegion>
-#include <QScreen>
-#include <QToolTip>
-#include <QWindow>
 #include <algorithm>
 #include <unordered_map>
 
-#include "toolkit/core/render.h"
+#include "toolkit/core/ui_host.h"
 #include "toolkit/core/window_shape.h"
 #include "toolkit/window/message_loop.h"
-#include "toolkit/window/window_host.h"
 
 namespace quillon {
 
 struct ModalRun {
-    QEventLoop* loop = nullptr;
+    NestedLoop* loop = nullptr;
     WPARAM result = 0;
     bool windowGone = false;
     WindowHandle owner = NO_WINDOW;
@@ -30,20 +20,13 @@ namespace {
 
 constexpr std::int32_t DEFAULT_WIDTH = 640;
 constexpr std::int32_t DEFAULT_HEIGHT = 480;
+// No limit of the size; the host caps it where its system does.
+constexpr std::int32_t NO_SIZE_LIMIT = 0x7FFFFFFF;
 
 // Windows of the UI thread by handle; only that thread touches it.
 std::unordered_map<WindowHandle, CWindowWnd*>& Windows() {
     static std::unordered_map<WindowHandle, CWindowWnd*> windows;
     return windows;
-}
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QScreen* ScreenOf(const QWidget* widget) {
-    QScreen* screen = widget ? widget->screen() : nullptr;
-    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 }  // namespace
@@ -54,7 +37,7 @@ CWindowWnd::~CWindowWnd() {
     // The object went before its window: take the window down without messages.
     if (m_modal) {
         m_modal->windowGone = true;
-        if (m_modal->loop) m_modal->loop->quit();
+        if (m_modal->loop) m_modal->loop->Quit();
     }
     TearDownNative();
 }
@@ -75,23 +58,24 @@ CWindowWnd* CWindowWnd::FindWindow(std::u16string_view className, std::u16string
 WindowHandle CWindowWnd::Create(WindowHandle parent, std::u16string_view title, std::uint32_t style,
                                 std::uint32_t exStyle, std::int32_t x, std::int32_t y, std::int32_t cx,
                                 std::int32_t cy) {
-    if (m_host) return m_hWnd;
-    // Windows here end by PostQuitMessage only.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    UiHost* host = GetUiHost();
+    if (m_native || !host) return m_hWnd;
     m_destroying = false;
     m_finalPending = false;
     m_owner = FromHandle(parent) ? parent : NO_WINDOW;
     m_style = style;
     m_exStyle = exStyle;
-    m_host = new WindowHost(this);
-    m_host->setWindowTitle(ToQString(title));
-    m_host->ApplyStyle(style, exStyle);
-    m_host->resize(cx == CW_USEDEFAULT ? DEFAULT_WIDTH : cx, cy == CW_USEDEFAULT ? DEFAULT_HEIGHT : cy);
-    if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) m_host->move(x, y);
+    m_native = host->CreateNativeWindow(*this);
+    if (!m_native) return NO_WINDOW;
+    m_native->SetTitle(title);
+    m_native->ApplyStyle(style, exStyle);
+    m_native->Resize(cx == CW_USEDEFAULT ? DEFAULT_WIDTH : cx, cy == CW_USEDEFAULT ? DEFAULT_HEIGHT : cy);
+    if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) m_native->MoveFrame(x, y);
 
-    WindowHost* host = m_host;
-    m_hWnd = RegisterMessageReceiver([host](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-        QCoreApplication::postEvent(host, new PostedMessageEvent(message, wParam, lParam));
+    // Unregistered before the native window goes, under the registry's lock.
+    NativeWindow* native = m_native.get();
+    m_hWnd = RegisterMessageReceiver([native](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        native->Post(message, wParam, lParam);
     });
     Windows()[m_hWnd] = this;
 
@@ -102,53 +86,45 @@ WindowHandle CWindowWnd::Create(WindowHandle parent, std::u16string_view title, 
     }
     if (!FromHandle(handle)) return NO_WINDOW;
     // The native window is made once WM_CREATE has settled the style, so it starts without a frame.
-    m_host->winId();
-    if (CWindowWnd* owner = FromHandle(m_owner); owner && owner->m_host) {
-        m_host->windowHandle()->setTransientParent(owner->m_host->windowHandle());
-    }
+    CWindowWnd* owner = FromHandle(m_owner);
+    m_native->Realize(owner ? owner->m_native.get() : nullptr);
     UpdateSizeLimits();
-    m_host->ReportSize();
+    m_native->ReportSize();
     if (m_style & WS_VISIBLE) ShowWindow(true, true);
     return m_hWnd;
 }
 
 void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
-    if (!m_host) return;
+    if (!m_native) return;
     if (!show) {
-        m_host->hide();
+        m_native->Show(ShowCommand::HIDE);
         m_style &= ~WS_VISIBLE;
         return;
     }
     m_style |= WS_VISIBLE;
-    if (m_host->isMinimized()) {
-        m_host->showNormal();
-    } else {
-        m_host->show();
-    }
-    if (takeFocus) {
-        m_host->raise();
-        m_host->activateWindow();
-    }
+    m_native->Show(m_native->IsMinimized() ? ShowCommand::SHOW_NORMAL : ShowCommand::SHOW);
+    if (takeFocus) m_native->Activate(true);
 }
 
 WPARAM CWindowWnd::ShowModal() {
-    if (!m_host) return 0;
+    UiHost* host = GetUiHost();
+    if (!m_native || !host) return 0;
     auto run = std::make_shared<ModalRun>();
     run->owner = m_owner;
     m_modal = run;
     if (CWindowWnd* owner = FromHandle(run->owner)) owner->EnableWindow(false);
     ShowWindow(true, true);
     if (!run->windowGone && !IsQuitPending()) {
-        QEventLoop loop;
-        RunningLoop running(loop);
-        run->loop = &loop;
-        loop.exec();
+        const std::unique_ptr<NestedLoop> loop = host->CreateLoop();
+        RunningLoop running(*loop);
+        run->loop = loop.get();
+        loop->Run();
         run->loop = nullptr;
     }
     // The object may be gone now: only the run and the owner's handle are used.
     if (CWindowWnd* owner = FromHandle(run->owner)) {
         owner->EnableWindow(true);
-        if (owner->m_host && owner->m_host->isVisible()) owner->m_host->activateWindow();
+        if (owner->m_native && owner->m_native->IsVisible()) owner->m_native->Activate(false);
     }
     return run->result;
 }
@@ -160,61 +136,64 @@ void CWindowWnd::OnPostedClose(WPARAM code) {
 }
 
 void CWindowWnd::Close(WPARAM code) {
-    if (m_host) PostMessage(WM_CLOSE, code, 0);
+    if (m_native) PostMessage(WM_CLOSE, code, 0);
 }
 
 void CWindowWnd::CenterWindow() {
-    if (!m_host) return;
-    const QRect area = ScreenOf(m_host)->availableGeometry();
+    if (!m_native) return;
+    const UiRect area = m_native->WorkArea();
     // Larger than the work area (a small or scaled screen): shrunk to fit, never below the minimum size.
-    const QSize frameMargins = m_host->frameGeometry().size() - m_host->size();
-    const QSize fitted = m_host->size().boundedTo(area.size() - frameMargins).expandedTo(m_host->minimumSize());
-    if (fitted != m_host->size()) ResizeClient(fitted.width(), fitted.height());
-    const QRect frame = m_host->frameGeometry();
+    const UiSize client = m_native->ClientSize();
+    const UiRect outer = m_native->FrameRect();
+    const UiSize margins{outer.Width() - client.cx, outer.Height() - client.cy};
+    const UiSize minimum = m_native->MinimumSize();
+    const UiSize fitted{std::max(std::min(client.cx, area.Width() - margins.cx), minimum.cx),
+                        std::max(std::min(client.cy, area.Height() - margins.cy), minimum.cy)};
+    if (!(fitted == client)) ResizeClient(fitted.cx, fitted.cy);
+    const UiRect frame = m_native->FrameRect();
     CWindowWnd* owner = FromHandle(m_owner);
-    const QRect target = owner && owner->m_host && owner->m_host->isVisible() ? owner->m_host->frameGeometry() : area;
-    QPoint topLeft(target.center().x() - frame.width() / 2, target.center().y() - frame.height() / 2);
+    const UiRect target = owner && owner->m_native && owner->m_native->IsVisible() ? owner->m_native->FrameRect() : area;
+    // The centre pixel, rounded down, as the system counts it.
+    const std::int32_t centreX = static_cast<std::int32_t>((std::int64_t{target.left} + target.right - 1) / 2);
+    const std::int32_t centreY = static_cast<std::int32_t>((std::int64_t{target.top} + target.bottom - 1) / 2);
+    std::int32_t x = centreX - frame.Width() / 2;
+    std::int32_t y = centreY - frame.Height() / 2;
     // Keep the top left corner (the caption) on the screen.
-    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
-    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
-    m_host->move(topLeft);
+    x = std::max(area.left, std::min(x, area.right - frame.Width()));
+    y = std::max(area.top, std::min(y, area.bottom - frame.Height()));
+    m_native->MoveFrame(x, y);
 }
 
 void CWindowWnd::SetIcon(std::span<const std::uint8_t> png) {
-    if (!m_host) return;
-    QImage image;
-    if (image.loadFromData(png.data(), static_cast<int>(png.size()))) {
-        m_host->setWindowIcon(QIcon(QPixmap::fromImage(image)));
-    }
+    if (m_native) m_native->SetIcon(png);
 }
 
 void CWindowWnd::ResizeClient(std::int32_t cx, std::int32_t cy) {
-    if (!m_host || cx < 0 || cy < 0) return;
+    if (!m_native || cx < 0 || cy < 0) return;
     UpdateSizeLimits();
-    m_host->resize(cx, cy);
-    // The system reports a new size at once; Qt would wait for a hidden window to be shown.
-    m_host->ReportSize();
+    m_native->Resize(cx, cy);
+    // The system reports a new size at once.
+    m_native->ReportSize();
 }
 
 void CWindowWnd::UpdateSizeLimits() {
-    if (!m_host) return;
+    if (!m_native) return;
     const MonitorInfo monitor = GetMonitorInfo();
     MINMAXINFO info;
     info.ptMaxSize = {monitor.monitor.Width(), monitor.monitor.Height()};
-    info.ptMaxTrackSize = {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    info.ptMaxTrackSize = {NO_SIZE_LIMIT, NO_SIZE_LIMIT};
     Dispatch(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    if (!m_host) return;
-    m_host->setMinimumSize(std::max(0, info.ptMinTrackSize.x), std::max(0, info.ptMinTrackSize.y));
-    m_host->setMaximumSize(std::clamp(info.ptMaxTrackSize.x, 0, QWIDGETSIZE_MAX),
-                           std::clamp(info.ptMaxTrackSize.y, 0, QWIDGETSIZE_MAX));
+    if (!m_native) return;
+    m_native->SetSizeLimits({std::max(0, info.ptMinTrackSize.x), std::max(0, info.ptMinTrackSize.y)},
+                            {std::max(0, info.ptMaxTrackSize.x), std::max(0, info.ptMaxTrackSize.y)});
 }
 
 void CWindowWnd::MoveWindow(std::int32_t x, std::int32_t y) {
-    if (m_host) m_host->move(x, y);
+    if (m_native) m_native->MoveFrame(x, y);
 }
 
 LRESULT CWindowWnd::SendMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    return m_host ? Dispatch(message, wParam, lParam) : 0;
+    return m_native ? Dispatch(message, wParam, lParam) : 0;
 }
 
 bool CWindowWnd::PostMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -230,13 +209,13 @@ LRESULT CWindowWnd::Dispatch(std::uint32_t message, WPARAM wParam, LPARAM lParam
 }
 
 void CWindowWnd::DestroyWindow() {
-    if (!m_host || m_destroying) return;
+    if (!m_native || m_destroying) return;
     m_destroying = true;
     // Owned windows go first, as on the system.
     for (bool found = true; found;) {
         found = false;
         for (const auto& [handle, window] : Windows()) {
-            if (window->m_owner == m_hWnd && window->m_host && !window->m_destroying) {
+            if (window->m_owner == m_hWnd && window->m_native && !window->m_destroying) {
                 window->DestroyWindow();
                 found = true;
                 break;
@@ -248,7 +227,7 @@ void CWindowWnd::DestroyWindow() {
     --m_dispatchDepth;
     if (m_modal) {
         m_modal->windowGone = true;
-        if (m_modal->loop) m_modal->loop->quit();
+        if (m_modal->loop) m_modal->loop->Quit();
     }
     TearDownNative();
     m_finalPending = true;
@@ -256,15 +235,11 @@ void CWindowWnd::DestroyWindow() {
 }
 
 void CWindowWnd::TearDownNative() {
-    if (!m_host) return;
+    if (!m_native) return;
     UnregisterMessageReceiver(m_hWnd);
     Windows().erase(m_hWnd);
-    WindowHost* host = m_host;
-    m_host = nullptr;
-    host->Detach();
-    host->hide();
-    // The host may be inside one of its own event handlers.
-    host->deleteLater();
+    // The host lets the system's window go once none of its own event handlers runs.
+    m_native.reset();
 }
 
 void CWindowWnd::Finalize() {
@@ -278,80 +253,58 @@ void CWindowWnd::Finalize() {
 
 void CWindowWnd::SetStyle(std::uint32_t style) {
     m_style = style;
-    if (m_host) m_host->ApplyStyle(m_style, m_exStyle);
+    if (m_native) m_native->ApplyStyle(m_style, m_exStyle);
 }
 
-std::u16string CWindowWnd::GetTitle() const {
-    if (!m_host) return {};
-    const QString title = m_host->windowTitle();
-    return {reinterpret_cast<const char16_t*>(title.utf16()), static_cast<std::size_t>(title.size())};
-}
+std::u16string CWindowWnd::GetTitle() const { return m_native ? m_native->Title() : std::u16string(); }
 
 UiRect CWindowWnd::GetClientRect() const {
-    if (!m_host) return {};
-    return {0, 0, m_host->width(), m_host->height()};
+    if (!m_native) return {};
+    const UiSize size = m_native->ClientSize();
+    return {0, 0, size.cx, size.cy};
 }
 
-UiRect CWindowWnd::GetWindowRect() const { return m_host ? FromQRect(m_host->frameGeometry()) : UiRect{}; }
+UiRect CWindowWnd::GetWindowRect() const { return m_native ? m_native->FrameRect() : UiRect{}; }
 
-UiPoint CWindowWnd::ScreenToClient(UiPoint point) const {
-    if (!m_host) return point;
-    const QPoint client = m_host->mapFromGlobal(QPoint(point.x, point.y));
-    return {client.x(), client.y()};
-}
+UiPoint CWindowWnd::ScreenToClient(UiPoint point) const { return m_native ? m_native->ScreenToClient(point) : point; }
 
-UiPoint CWindowWnd::ClientToScreen(UiPoint point) const {
-    if (!m_host) return point;
-    const QPoint screen = m_host->mapToGlobal(QPoint(point.x, point.y));
-    return {screen.x(), screen.y()};
-}
+UiPoint CWindowWnd::ClientToScreen(UiPoint point) const { return m_native ? m_native->ClientToScreen(point) : point; }
 
-bool CWindowWnd::IsIconic() const { return m_host && m_host->isMinimized(); }
-bool CWindowWnd::IsZoomed() const { return m_host && m_host->isMaximized(); }
-bool CWindowWnd::IsWindowVisible() const { return m_host && m_host->isVisible(); }
-bool CWindowWnd::IsWindowEnabled() const { return m_host && m_host->isEnabled(); }
+bool CWindowWnd::IsIconic() const { return m_native && m_native->IsMinimized(); }
+bool CWindowWnd::IsZoomed() const { return m_native && m_native->IsMaximized(); }
+bool CWindowWnd::IsWindowVisible() const { return m_native && m_native->IsVisible(); }
+bool CWindowWnd::IsWindowEnabled() const { return m_native && m_native->IsEnabled(); }
 
 void CWindowWnd::EnableWindow(bool enable) {
-    if (m_host) m_host->setEnabled(enable);
+    if (m_native) m_native->SetEnabled(enable);
 }
 
 void CWindowWnd::SetWindowRgn(const WindowRegion* region) {
-    if (!m_host) return;
-    if (!region) {
-        m_host->clearMask();
-        return;
-    }
-    QRegion shape;
-    for (const UiRect& span : RoundRectSpans(*region)) shape += ToQRect(span);
-    m_host->setMask(shape);
-    m_host->update();
+    if (m_native) m_native->SetShape(region);
 }
 
 MonitorInfo CWindowWnd::GetMonitorInfo() const {
-    QScreen* screen = m_host ? QGuiApplication::screenAt(m_host->frameGeometry().center()) : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    return {FromQRect(screen->geometry()), FromQRect(screen->availableGeometry())};
+    if (m_native) return m_native->Monitor();
+    UiHost* host = GetUiHost();
+    return host ? host->PrimaryMonitor() : MonitorInfo{};
 }
 
 void CWindowWnd::InvalidateRect(const UiRect& rect) {
-    if (m_host && !rect.IsEmpty()) m_host->update(ToQRect(rect));
+    if (m_native && !rect.IsEmpty()) m_native->Invalidate(rect);
 }
 
 void CWindowWnd::ShowToolTip(std::u16string_view text, UiPoint client) {
-    if (!m_host) return;
-    const QPoint at = m_host->mapToGlobal(QPoint(client.x, client.y));
-    if (text.empty()) {
-        QToolTip::hideText();
-    } else {
-        // Qt guesses markup in tips; file names are shown exactly as written.
-        const QString plain = QStringLiteral("<p style='white-space:pre'>") + ToQString(text).toHtmlEscaped() +
-                              QStringLiteral("</p>");
-        QToolTip::showText(at, plain, m_host);
-    }
+    if (m_native) m_native->ShowToolTip(text, client);
 }
 
-QWidget* CWindowWnd::GetWidget() const { return m_host; }
+LRESULT CWindowWnd::Deliver(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    return Dispatch(message, wParam, lParam);
+}
+
+void CWindowWnd::DeliverPosted(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) OnPostedClose(wParam);
+    Dispatch(message, wParam, lParam);
+}
 
 LRESULT CWindowWnd::HandleMessage(std::uint32_t message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -363,16 +316,16 @@ LRESULT CWindowWnd::HandleMessage(std::uint32_t message, WPARAM wParam, LPARAM) 
     case WM_NCACTIVATE:
         return 1;
     case WM_SYSCOMMAND:
-        if (!m_host) return 0;
+        if (!m_native) return 0;
         switch (wParam & 0xFFF0) {
         case SC_MINIMIZE:
-            m_host->showMinimized();
+            m_native->Show(ShowCommand::MINIMIZE);
             break;
         case SC_MAXIMIZE:
-            m_host->showMaximized();
+            m_native->Show(ShowCommand::MAXIMIZE);
             break;
         case SC_RESTORE:
-            m_host->showNormal();
+            m_native->Show(ShowCommand::SHOW_NORMAL);
             break;
         case SC_CLOSE:
             SendMessage(WM_CLOSE);

@@ -1,8 +1,8 @@
 #pragma once
 // A native window whose messages reach HandleMessage with the Win32 numbers
-// of platform/window_messages.h. Each window is a Qt top-level widget; its
-// handle is registered with the message-posting layer, so any thread can post
-// to it. A window class derives from CWindowWnd, names itself in
+// of platform/window_messages.h. The host makes the system's window behind it
+// (toolkit/window/native_window.h); its handle is registered with the
+// message-posting layer, so any thread can post to it. A window class derives from CWindowWnd, names itself in
 // GetWindowClassName and dispatches in HandleMessage; what it does not handle
 // goes to CWindowWnd::HandleMessage, the default window procedure.
 #include <cstdint>
@@ -14,18 +14,11 @@
 #include "platform/window_messages.h"
 #include "toolkit/core/window_shape.h"
 #include "toolkit/ui_types.h"
-
-class QWidget;
+#include "toolkit/window/native_window.h"
 
 namespace quillon {
 
-class WindowHost;
 struct ModalRun;
-
-struct MonitorInfo {
-    UiRect monitor;
-    UiRect work;
-};
 
 class CWindowWnd {
 public:
@@ -91,8 +84,13 @@ public:
     // The text is shown as plain text; an empty one hides the tip.
     void ShowToolTip(std::u16string_view text, UiPoint client);
     WindowHandle GetOwner() const { return m_owner; }
-    // The Qt widget behind the window: for controls that embed widgets, and for tests.
-    QWidget* GetWidget() const;
+    // The host's window behind this one, while it exists: for the host's own use.
+    NativeWindow* GetNativeWindow() const { return m_native.get(); }
+
+    // For the host: a message of the system's window, handled now.
+    LRESULT Deliver(std::uint32_t message, WPARAM wParam, LPARAM lParam);
+    // For the host: a message posted to the window, handled now.
+    void DeliverPosted(std::uint32_t message, WPARAM wParam, LPARAM lParam);
 
     virtual const char16_t* GetWindowClassName() const = 0;
     virtual const char16_t* GetSuperClassName() const { return nullptr; }
@@ -102,7 +100,6 @@ public:
     virtual void OnFinalMessage(WindowHandle window) { (void)window; }
 
 private:
-    friend class WindowHost;
     LRESULT Dispatch(std::uint32_t message, WPARAM wParam, LPARAM lParam);
     void OnPostedClose(WPARAM code);
     // Asks the window (WM_GETMINMAXINFO) for its size limits and applies them.
@@ -112,7 +109,7 @@ private:
 
     WindowHandle m_hWnd = NO_WINDOW;
     WindowHandle m_owner = NO_WINDOW;
-    WindowHost* m_host = nullptr;
+    std::unique_ptr<NativeWindow> m_native;
     std::uint32_t m_style = 0;
     std::uint32_t m_exStyle = 0;
     int m_dispatchDepth = 0;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "skin/skin_package.h"
+#include "toolkit/hosts/qt/qt_host.h"
+#include "toolkit/hosts/qt/qt_snapshot.h"
 #include "toolkit/toolkit.h"
 #include "ui/frame/layout_window.h"
 
@@ -78,5 +80,6 @@ int main(int argc, char** argv) {
     // Nothing is shown on screen; the offscreen platform needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    quillon::QtHost host;
     return quillon::Run(argv[1], argv[2], demo);
 }

@@ -5,11 +5,14 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_system_browser.h"
 #include "skin/skin_package.h"
+#include "toolkit/hosts/qt/qt_host.h"
+#include "toolkit/hosts/qt/qt_window.h"
 #include "ui/app/quillon_app.h"
 #include "ui/app/start_arguments.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    quillon::QtHost host;
     // Qt has taken the options it knows (-platform, -style...); the rest must be files.
     quillon::StartArguments arguments = quillon::ParseStartArguments(QApplication::arguments().mid(1));
     if (arguments.error) {
@@ -18,7 +21,7 @@ int main(int argc, char** argv) {
     }
     quillon::QtDialogs dialogs([](quillon::WindowHandle handle) -> QWidget* {
         const quillon::CWindowWnd* window = quillon::CWindowWnd::FromHandle(handle);
-        return window ? window->GetWidget() : nullptr;
+        return window ? QtWidgetOf(*window) : nullptr;
     });
     quillon::QtSystemBrowser browser;
     return quillon::RunQuillon({

@@ -7,7 +7,6 @@
 #include "ui/about/about_dlg.h"
 #include "ui/frame/frame_handlers.h"
 #include "ui/main/job_controls.h"
-#include "ui/main/message_pump.h"
 #include "ui/main/notice_display.h"
 
 namespace quillon {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTemporaryFile>
 
+#include "toolkit/hosts/qt/qt_host.h"
+
 namespace {
 
 // The offscreen platform reads its screens from a file named on the platform's name.
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
     QTemporaryFile screens;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !ConfigureOffscreenScreen(screens)) return 2;
     QApplication app(argc, argv);
+    quillon::QtHost host;
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Windows hand their widgets to deleteLater; let them go before the application.

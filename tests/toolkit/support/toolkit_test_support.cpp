@@ -22,7 +22,7 @@ namespace {
 
 void SendMouse(CWindowWnd& window, QEvent::Type type, UiPoint point, Qt::MouseButton button,
                Qt::MouseButtons buttons) {
-    QWidget* widget = window.GetWidget();
+    QWidget* widget = QtWidgetOf(window);
     if (!widget) return;
     const QPointF local(point.x, point.y);
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, buttons, Qt::NoModifier);
@@ -66,7 +66,7 @@ void ClickControl(CWindowWnd& window, const CControlUI& control) { ClickAt(windo
 void HoverControl(CWindowWnd& window, const CControlUI& control) { MoveMouse(window, CentreOf(control)); }
 
 void Wheel(CWindowWnd& window, UiPoint point, int delta) {
-    QWidget* widget = window.GetWidget();
+    QWidget* widget = QtWidgetOf(window);
     if (!widget) return;
     const QPointF local(point.x, point.y);
     QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -75,19 +75,19 @@ void Wheel(CWindowWnd& window, UiPoint point, int delta) {
 }
 
 void PressKey(CWindowWnd& window, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
-    QWidget* widget = window.GetWidget();
+    QWidget* widget = QtWidgetOf(window);
     if (!widget) return;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
     QApplication::sendEvent(widget, &press);
     // The press may have closed the window.
-    if (!(widget = window.GetWidget())) return;
+    if (!(widget = QtWidgetOf(window))) return;
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
     QApplication::sendEvent(widget, &release);
 }
 
 QString HoverToolTip(CWindowWnd& window, UiPoint point) {
     MoveMouse(window, point);
-    QWidget* widget = window.GetWidget();
+    QWidget* widget = QtWidgetOf(window);
     const QPoint local(point.x, point.y);
     QHelpEvent help(QEvent::ToolTip, local, widget->mapToGlobal(local));
     QApplication::sendEvent(widget, &help);

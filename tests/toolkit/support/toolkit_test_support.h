@@ -7,6 +7,9 @@
 #include <functional>
 #include <string_view>
 
+#include "toolkit/hosts/qt/qt_geometry.h"
+#include "toolkit/hosts/qt/qt_snapshot.h"
+#include "toolkit/hosts/qt/qt_window.h"
 #include "toolkit/toolkit.h"
 
 namespace quillon::testing {

@@ -16,7 +16,7 @@
 #include "platform/utf.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/ui/window/main_window_fixture.h"
-#include "toolkit/core/path_elision.h"
+#include "toolkit/hosts/qt/qt_text.h"
 
 namespace quillon {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, StartsBorderlessAtTheLayoutSizeWithItsVersionText) {
     EXPECT_EQ(window.GetTitle(), u"Quillon");
     EXPECT_EQ(CWindowWnd::FindWindow(u"QuillonMainFrame", u"Quillon"), &window);
     EXPECT_EQ(window.GetStyle() & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0u);
-    EXPECT_TRUE(window.GetWidget()->acceptDrops());
+    EXPECT_TRUE(QtWidgetOf(window)->acceptDrops());
 
     const auto& progress = static_cast<const CProgressUI&>(Control(u"Progress"));
     EXPECT_EQ(progress.GetValue(), 0);
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, LongPathsKeepTheirFileNameAndShowWholeOnHover) {
 
     // The cell shows the beginning and the file name, the middle left out.
     const UiRect cell = list.GetColumnRect(0);
-    const QFontMetrics metrics(window.PaintManager().GetFont(list.GetListInfo().font));
+    const QFontMetrics metrics(QtFont(window.PaintManager().GetFont(list.GetListInfo().font)));
     const QString shown = ElidePath(QString::fromStdU16String(deep + name), metrics,
                                     cell.Deflated(list.GetListInfo().textPadding).Width());
     EXPECT_TRUE(shown.startsWith(u"/recordings/")) << shown.toStdString();
@@ -184,9 +184,9 @@ TEST_F(MainWindowTest, DroppedNamesArriveWholeWithThePlatformsSeparators) {
         // The drag enters first: Qt hands the drop to the widget that accepted it.
         const QPoint at(500, 300);
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.GetWidget(), &enter);
+        QApplication::sendEvent(QtWidgetOf(window), &enter);
         QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.GetWidget(), &dropEvent);
+        QApplication::sendEvent(QtWidgetOf(window), &dropEvent);
         const std::vector<std::u16string> expected =
             c.listed ? std::vector<std::u16string>{QDir::toNativeSeparators(c.path).toStdU16String()}
                      : std::vector<std::u16string>{};

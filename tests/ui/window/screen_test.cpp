@@ -24,7 +24,7 @@ TEST_F(SmallScreen, TheMainWindowShrinksIntoTheWorkAreaWithEveryControlInView) {
     ASSERT_LT(area.height(), 700) << "run with a short screen";
     ASSERT_GE(area.height(), 600);
     FrameWnd& window = Open();
-    const QRect frame = window.GetWidget()->frameGeometry();
+    const QRect frame = QtWidgetOf(window)->frameGeometry();
     EXPECT_TRUE(Inside(area, frame)) << frame.y() << "+" << frame.height();
     EXPECT_EQ(window.GetClientRect(), (UiRect{0, 0, 1000, area.height()}));
     // The list gives up the height; what lies below it stays in the window.
@@ -41,7 +41,7 @@ TEST_F(SmallScreen, TheMainWindowShrinksIntoTheWorkAreaWithEveryControlInView) {
         CWindowWnd* about = CWindowWnd::FindWindow(u"UIAboutFrame");
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(about->GetClientRect(), (UiRect{0, 0, 800, 600}));
-        EXPECT_TRUE(Inside(area, about->GetWidget()->frameGeometry()));
+        EXPECT_TRUE(Inside(area, QtWidgetOf(*about)->frameGeometry()));
         checked = true;
         about->Close(ABOUT_CLOSE_CODE);
     });
@@ -67,7 +67,7 @@ int SplitPairs(const QImage& image, const QRect& rect) {
 
 TEST_F(HiDpi, TextAndPicturesAreDrawnAtTheScreensResolution) {
     FrameWnd& window = Open();
-    ASSERT_EQ(window.GetWidget()->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(QtWidgetOf(window)->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
     const QImage image = RenderWindow(window);
     ASSERT_EQ(image.size(), QSize(2000, 1400));
     const struct {

@@ -1,11 +1,14 @@
 #pragma once
-// The Qt widget behind a CWindowWnd: turns Qt events into window messages and
-// carries out what the window asks of the native side. Internal to the toolkit.
+// The Qt side of a CWindowWnd: a top-level QWidget that turns Qt events into
+// window messages, and the NativeWindow that carries out what the window asks.
 #include <QEvent>
 #include <QPoint>
 #include <QWidget>
 
 #include "toolkit/ui_types.h"
+#include "toolkit/window/native_window.h"
+
+class QScreen;
 
 namespace quillon {
 
@@ -22,7 +25,7 @@ public:
     const LPARAM lParam;
 };
 
-class WindowHost : public QWidget {
+class WindowHost final : public QWidget {
 public:
     explicit WindowHost(CWindowWnd* window);
     // From now on events reach no window.
@@ -70,5 +73,51 @@ private:
     QPoint m_pressGlobal;
     QPoint m_pressWindowPos;
 };
+
+class QtNativeWindow final : public NativeWindow {
+public:
+    explicit QtNativeWindow(CWindowWnd& window);
+    // The widget goes once none of its own event handlers runs.
+    ~QtNativeWindow() override;
+
+    WindowHost* Widget() const { return m_widget; }
+
+    void Post(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
+    void ApplyStyle(std::uint32_t style, std::uint32_t exStyle) override;
+    void Realize(NativeWindow* owner) override;
+    void SetTitle(std::u16string_view title) override;
+    std::u16string Title() const override;
+    void SetIcon(std::span<const std::uint8_t> png) override;
+    void Resize(std::int32_t cx, std::int32_t cy) override;
+    void ReportSize() override;
+    void MoveFrame(std::int32_t x, std::int32_t y) override;
+    UiSize ClientSize() const override;
+    UiRect FrameRect() const override;
+    void SetSizeLimits(UiSize minimum, UiSize maximum) override;
+    UiSize MinimumSize() const override;
+    UiPoint ScreenToClient(UiPoint point) const override;
+    UiPoint ClientToScreen(UiPoint point) const override;
+    MonitorInfo Monitor() const override;
+    UiRect WorkArea() const override;
+    void Show(ShowCommand command) override;
+    void Activate(bool raise) override;
+    bool IsMinimized() const override;
+    bool IsMaximized() const override;
+    bool IsVisible() const override;
+    bool IsEnabled() const override;
+    void SetEnabled(bool enabled) override;
+    void SetShape(const WindowRegion* region) override;
+    void Invalidate(const UiRect& rect) override;
+    void ShowToolTip(std::u16string_view text, UiPoint client) override;
+
+private:
+    WindowHost* m_widget;
+};
+
+// A screen's whole area and work area; nothing without a screen.
+MonitorInfo QtScreenInfo(const QScreen* screen);
+
+// The widget behind a window, while it has one; for embedded views, dialogs' owners and tests.
+QWidget* QtWidgetOf(const CWindowWnd& window);
 
 }  // namespace quillon

@@ -1,4 +1,4 @@
-#include "toolkit/window/window_host.h"
+#include "toolkit/hosts/qt/qt_window.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -10,17 +10,25 @@
 #include <QPaintEvent>
 #include <QWheelEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
 #include <QStyleHints>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "platform/window_messages.h"
 #include "toolkit/core/key_state.h"
 #include "toolkit/core/paint_manager.h"
-#include "toolkit/core/render.h"
+#include "toolkit/hosts/qt/qt_canvas.h"
+#include "toolkit/hosts/qt/qt_geometry.h"
 #include "toolkit/window/drop_files.h"
 #include "toolkit/window/window_wnd.h"
 
@@ -106,7 +114,7 @@ WindowHost::WindowHost(CWindowWnd* window) : QWidget(nullptr, Qt::Window), m_win
 }
 
 LRESULT WindowHost::Send(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-    return m_window ? m_window->Dispatch(message, wParam, lParam) : 0;
+    return m_window ? m_window->Deliver(message, wParam, lParam) : 0;
 }
 
 void WindowHost::ApplyStyle(std::uint32_t style, std::uint32_t exStyle) {
@@ -156,8 +164,7 @@ bool WindowHost::event(QEvent* event) {
     default:
         if (event->type() == PostedMessageEvent::EventType()) {
             const auto* posted = static_cast<PostedMessageEvent*>(event);
-            if (m_window && posted->message == WM_CLOSE) m_window->OnPostedClose(posted->wParam);
-            Send(posted->message, posted->wParam, posted->lParam);
+            if (m_window) m_window->DeliverPosted(posted->message, posted->wParam, posted->lParam);
             return true;
         }
     }
@@ -167,7 +174,8 @@ bool WindowHost::event(QEvent* event) {
 void WindowHost::paintEvent(QPaintEvent* event) {
     if (!m_window) return;
     QPainter painter(this);
-    PaintRequest request{painter, FromQRect(event->rect())};
+    QtCanvas canvas(painter);
+    PaintRequest request{canvas, FromQRect(event->rect())};
     Send(WM_PAINT, 0, reinterpret_cast<LPARAM>(&request));
 }
 
@@ -295,6 +303,131 @@ void WindowHost::dropEvent(QDropEvent* event) {
     if (drop.Count() == 0) return;
     event->acceptProposedAction();
     Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
+}
+
+QtNativeWindow::QtNativeWindow(CWindowWnd& window) : m_widget(new WindowHost(&window)) {}
+
+QtNativeWindow::~QtNativeWindow() {
+    m_widget->Detach();
+    m_widget->hide();
+    m_widget->deleteLater();
+}
+
+void QtNativeWindow::Post(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    QCoreApplication::postEvent(m_widget, new PostedMessageEvent(message, wParam, lParam));
+}
+
+void QtNativeWindow::ApplyStyle(std::uint32_t style, std::uint32_t exStyle) { m_widget->ApplyStyle(style, exStyle); }
+
+void QtNativeWindow::Realize(NativeWindow* owner) {
+    m_widget->winId();
+    if (owner) m_widget->windowHandle()->setTransientParent(static_cast<QtNativeWindow*>(owner)->m_widget->windowHandle());
+}
+
+void QtNativeWindow::SetTitle(std::u16string_view title) { m_widget->setWindowTitle(ToQString(title)); }
+
+std::u16string QtNativeWindow::Title() const { return FromQString(m_widget->windowTitle()); }
+
+void QtNativeWindow::SetIcon(std::span<const std::uint8_t> png) {
+    QImage image;
+    if (image.loadFromData(png.data(), static_cast<int>(png.size()))) {
+        m_widget->setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    }
+}
+
+void QtNativeWindow::Resize(std::int32_t cx, std::int32_t cy) { m_widget->resize(cx, cy); }
+
+// Qt would wait for a hidden window to be shown before it tells of a new size.
+void QtNativeWindow::ReportSize() { m_widget->ReportSize(); }
+
+void QtNativeWindow::MoveFrame(std::int32_t x, std::int32_t y) { m_widget->move(x, y); }
+
+UiSize QtNativeWindow::ClientSize() const { return {m_widget->width(), m_widget->height()}; }
+
+UiRect QtNativeWindow::FrameRect() const { return FromQRect(m_widget->frameGeometry()); }
+
+void QtNativeWindow::SetSizeLimits(UiSize minimum, UiSize maximum) {
+    m_widget->setMinimumSize(minimum.cx, minimum.cy);
+    m_widget->setMaximumSize(std::min(maximum.cx, QWIDGETSIZE_MAX), std::min(maximum.cy, QWIDGETSIZE_MAX));
+}
+
+UiSize QtNativeWindow::MinimumSize() const { return {m_widget->minimumWidth(), m_widget->minimumHeight()}; }
+
+UiPoint QtNativeWindow::ScreenToClient(UiPoint point) const {
+    const QPoint client = m_widget->mapFromGlobal(QPoint(point.x, point.y));
+    return {client.x(), client.y()};
+}
+
+UiPoint QtNativeWindow::ClientToScreen(UiPoint point) const {
+    const QPoint screen = m_widget->mapToGlobal(QPoint(point.x, point.y));
+    return {screen.x(), screen.y()};
+}
+
+MonitorInfo QtScreenInfo(const QScreen* screen) {
+    if (!screen) return {};
+    return {FromQRect(screen->geometry()), FromQRect(screen->availableGeometry())};
+}
+
+MonitorInfo QtNativeWindow::Monitor() const {
+    QScreen* screen = QGuiApplication::screenAt(m_widget->frameGeometry().center());
+    return QtScreenInfo(screen ? screen : QGuiApplication::primaryScreen());
+}
+
+UiRect QtNativeWindow::WorkArea() const {
+    QScreen* screen = m_widget->screen();
+    return QtScreenInfo(screen ? screen : QGuiApplication::primaryScreen()).work;
+}
+
+void QtNativeWindow::Show(ShowCommand command) {
+    switch (command) {
+    case ShowCommand::HIDE: m_widget->hide(); break;
+    case ShowCommand::SHOW: m_widget->show(); break;
+    case ShowCommand::SHOW_NORMAL: m_widget->showNormal(); break;
+    case ShowCommand::MINIMIZE: m_widget->showMinimized(); break;
+    case ShowCommand::MAXIMIZE: m_widget->showMaximized(); break;
+    }
+}
+
+void QtNativeWindow::Activate(bool raise) {
+    if (raise) m_widget->raise();
+    m_widget->activateWindow();
+}
+
+bool QtNativeWindow::IsMinimized() const { return m_widget->isMinimized(); }
+bool QtNativeWindow::IsMaximized() const { return m_widget->isMaximized(); }
+bool QtNativeWindow::IsVisible() const { return m_widget->isVisible(); }
+bool QtNativeWindow::IsEnabled() const { return m_widget->isEnabled(); }
+
+void QtNativeWindow::SetEnabled(bool enabled) { m_widget->setEnabled(enabled); }
+
+void QtNativeWindow::SetShape(const WindowRegion* region) {
+    if (!region) {
+        m_widget->clearMask();
+        return;
+    }
+    QRegion shape;
+    for (const UiRect& span : RoundRectSpans(*region)) shape += ToQRect(span);
+    m_widget->setMask(shape);
+    m_widget->update();
+}
+
+void QtNativeWindow::Invalidate(const UiRect& rect) { m_widget->update(ToQRect(rect)); }
+
+void QtNativeWindow::ShowToolTip(std::u16string_view text, UiPoint client) {
+    const QPoint at = m_widget->mapToGlobal(QPoint(client.x, client.y));
+    if (text.empty()) {
+        QToolTip::hideText();
+    } else {
+        // Qt guesses markup in tips; file names are shown exactly as written.
+        const QString plain = QStringLiteral("<p style='white-space:pre'>") + ToQString(text).toHtmlEscaped() +
+                              QStringLiteral("</p>");
+        QToolTip::showText(at, plain, m_widget);
+    }
+}
+
+QWidget* QtWidgetOf(const CWindowWnd& window) {
+    const NativeWindow* native = window.GetNativeWindow();
+    return native ? static_cast<const QtNativeWindow*>(native)->Widget() : nullptr;
 }
 
 }  // namespace quillon

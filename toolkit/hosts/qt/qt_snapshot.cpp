@@ -1,18 +1,19 @@
-#include "toolkit/window/window_snapshot.h"
+#include "toolkit/hosts/qt/qt_snapshot.h"
 
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
 
 #include "toolkit/core/paint_manager.h"
-#include "toolkit/core/render.h"
+#include "toolkit/hosts/qt/qt_canvas.h"
+#include "toolkit/hosts/qt/qt_window.h"
 #include "toolkit/window/window_wnd.h"
 
 namespace quillon {
 
 QImage RenderWindow(CWindowWnd& window) {
     const UiRect client = window.GetClientRect();
-    const QWidget* widget = window.GetWidget();
+    const QWidget* widget = QtWidgetOf(window);
     // As many pixels as the screen shows: twice as many each way at a device pixel ratio of 2.
     const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
     QImage image(QSize(client.Width(), client.Height()) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -21,7 +22,8 @@ QImage RenderWindow(CWindowWnd& window) {
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        PaintRequest request{painter, client};
+        QtCanvas canvas(painter);
+        PaintRequest request{canvas, client};
         window.SendMessage(WM_PAINT, 0, reinterpret_cast<LPARAM>(&request));
     }
     // Widgets that controls embed (the web view) paint over the toolkit's pixels.
