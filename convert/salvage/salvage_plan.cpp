@@ -239,10 +239,7 @@ void Planner::EstimateGaps() {
 SalvagePlan Planner::Plan(std::int32_t indexResult) {
     plan_.nextRecordingOffset = info_.nextRecordingOffset;
     // Without a sound index the track bits of the sample entries may be unknown or wrong.
-    if (indexResult != BHD_OK) {
-        info_.trackBits = LearnTrackBits();
-        plan_.trackBitsLearnt = true;
-    }
+    if (indexResult != BHD_OK) info_.trackBits = LearnTrackBits();
     plan_.trackBits = info_.trackBits;
 
     std::vector<PlannedBlock> anchors;

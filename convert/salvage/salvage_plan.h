@@ -38,8 +38,7 @@ struct IndexDamage {
 
 struct SalvagePlan {
     bool scanned = false;  // some blocks were found by scanning, not through the index
-    std::uint32_t trackBits = 0;  // the index's, or learnt from the blocks when the index has none
-    bool trackBitsLearnt = false;
+    std::uint32_t trackBits = 0;  // the index's, or learnt from the blocks when the index is unusable
     std::vector<PlannedBlock> blocks;
     std::vector<IndexDamage> indexDamage;
     std::uint32_t nextRecordingOffset = 0;  // a second recording follows here; 0 = none
