@@ -133,6 +133,20 @@ TEST(SalvageLimits, ARecordingCutAt60PercentGivesBackItsFirst59PercentOfVideo) {
     EXPECT_GE(probe.PacketsOf(probe.StreamOf("video")).size(), 59u);
 }
 
+TEST(SalvageLimits, ARecordingWithoutFrameDataConvertsToEmptyTracksEitherWay) {
+    const fs::path folder = testing::MakeTempFolder("salvage");
+    fixtures::WriteFileBytes(folder / "empty.bhd", testing::MakeSmallRecording(0));
+    for (const char* option : {"", "--salvage "}) {
+        SCOPED_TRACE(option);
+        const CliRun run = Bhd2mp4(std::string("-y --json ") + option + ShellQuote((folder / "empty.bhd").string()));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(ParseJson(run.output)["outcome"].asString(), "converted");
+        const fixtures::MediaProbe probe = fixtures::ProbeMedia(folder / "empty.bhd.mp4");
+        EXPECT_EQ(probe.streams.size(), 2u);
+        EXPECT_TRUE(probe.packets.empty());
+    }
+}
+
 TEST(SalvageLimits, OtherDataBetweenIndexedBlocksIsNoGap) {
     const fs::path folder = testing::MakeTempFolder("salvage");
     fixtures::WriteFileBytes(folder / "padded.bhd", fixtures::WithBytesBetweenBlocks(testing::CaseRecording().file, 7, 300));
