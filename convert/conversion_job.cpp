@@ -90,6 +90,11 @@ private:
         return Fail(std::move(reason));
     }
     bool RefuseUnindexedFrameData();
+    // Where an index entry points when its block cannot be read: the damage is in the index.
+    bool OutsideFrameData(std::uint32_t offset) const {
+        return offset < std::uint64_t(info_.bfdtOffset) + 8 ||
+               (offset >= std::uint64_t(info_.bfdtOffset) + info_.bfdtSize && offset < inputSize_);
+    }
     bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint64_t block);
     bool Finish();
     void ReportTracks();
@@ -237,7 +242,8 @@ bool ConversionJob::CopyBlock(const PlannedBlock& planned, std::uint64_t block) 
     const std::string where = "frame block " + std::to_string(block);
     const BlockDamage damage = ReadPlannedBlock(input_.get(), inputSize_, planned, info_.trackBits, block_);
     // A damaged block fails a strict job: it would be a loss reported as success.
-    if (damage != BlockDamage::NONE) return FailDamaged(where + ": " + DescribeDamage(damage));
+    if (damage != BlockDamage::NONE)
+        return FailDamaged(where + ": " + DescribeDamage(OutsideFrameData(planned.offset) ? BlockDamage::OUTSIDE_FRAME_DATA : damage));
     for (auto& video : video_)
         if (video) video->StartBlock();
     std::uint64_t offset = block_.payloadOffset;

@@ -16,6 +16,7 @@ const char* DescribeDamage(BlockDamage damage) {
         case BlockDamage::UNKNOWN_TRACK: return "sample entries naming no track";
         case BlockDamage::NAL_LENGTHS: return "NAL unit lengths that do not fill a payload";
         case BlockDamage::UNRECOGNISED_DATA: return "data that holds no frame block";
+        case BlockDamage::OUTSIDE_FRAME_DATA: return "an index entry that points outside the frame data";
     }
     return "damaged";
 }

@@ -25,6 +25,7 @@ enum class BlockDamage {
     UNKNOWN_TRACK,      // a sample entry names a track that has no record
     NAL_LENGTHS,        // the NAL unit lengths of a video payload do not fill it, or one is 0
     UNRECOGNISED_DATA,  // bytes between blocks found by scanning that hold no block
+    OUTSIDE_FRAME_DATA, // an index entry that points before or past the frame data, where no block reads whole
 };
 
 // What is wrong, as a short phrase: "payloads past the end of the file".

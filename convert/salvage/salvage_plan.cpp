@@ -125,7 +125,8 @@ bool Planner::ReadIndexBlocks(std::vector<PlannedBlock>& anchors) {
         const std::uint32_t offset = info_.index[j].blockOffset;
         const BlockDamage damage = CheckFrameBlock(file_, fileEnd_, info_, offset, block_, payload_);
         if (damage != BlockDamage::NONE) {
-            plan_.indexDamage.push_back({std::int64_t(j), offset, damage});
+            const bool outside = offset < data_.begin || (offset >= data_.end && offset < fileEnd_);
+            plan_.indexDamage.push_back({std::int64_t(j), offset, outside ? BlockDamage::OUTSIDE_FRAME_DATA : damage});
             continue;
         }
         if (offset < lastEnd || block_.payloadEnd > data_.end) inFileOrder = false;
