@@ -25,6 +25,9 @@ std::string SalvageText(const SalvageResult& salvage) {
     std::snprintf(seconds, sizeof seconds, "%.1f", salvage.videoSecondsLost);
     text += std::string(", about ") + seconds + " s of video";
     if (salvage.scanned) text += "; blocks the index does not name were found by scanning the frame data";
+    if (salvage.blocksRebuilt == 1) text += "; 1 frame block was read without its zeroed header";
+    if (salvage.blocksRebuilt > 1)
+        text += "; " + std::to_string(salvage.blocksRebuilt) + " frame blocks were read without their zeroed header";
     for (const std::uint32_t t : salvage.tracksRebuilt)
         text += "; track " + std::to_string(t) + " was described from its own parameter sets";
     for (const std::uint32_t t : salvage.tracksLeftOut) text += "; track " + std::to_string(t) + " lost its description and was left out";

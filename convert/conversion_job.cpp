@@ -332,6 +332,7 @@ void ConversionJob::ReportSalvage() {
     salvage.scanned = plan_->scanned;
     salvage.blocksConverted = plan_->Recovered();
     salvage.blocksLost = plan_->Lost();
+    salvage.blocksRebuilt = plan_->Rebuilt();
     salvage.partial = indexUnreadable_ || plan_->Partial();
     salvage.nextRecordingOffset = plan_->nextRecordingOffset;
     for (const std::uint32_t t : plan_->tracksRepaired)

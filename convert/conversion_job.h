@@ -29,6 +29,7 @@ struct SalvageResult {
     bool scanned = false;  // blocks were found by scanning the frame data
     std::size_t blocksConverted = 0;
     std::size_t blocksLost = 0;
+    std::size_t blocksRebuilt = 0;  // read without their zeroed header
     double videoSecondsLost = 0;  // estimated
     std::uint32_t nextRecordingOffset = 0;  // a second recording follows here, and was not converted; 0 = none
     std::vector<std::uint32_t> tracksRebuilt;  // track records described from their frames

@@ -280,6 +280,10 @@ std::size_t SalvagePlan::Recovered() const {
                                      [](const PlannedBlock& b) { return b.damage == BlockDamage::NONE; }));
 }
 
+std::size_t SalvagePlan::Rebuilt() const {
+    return std::size_t(std::count_if(blocks.begin(), blocks.end(), [](const PlannedBlock& b) { return b.rebuiltEntries > 0; }));
+}
+
 std::size_t SalvagePlan::Lost() const {
     std::size_t lost = 0;
     for (const PlannedBlock& b : blocks) lost += b.blocksLost;

@@ -46,6 +46,7 @@ struct SalvagePlan {
 
     std::size_t Recovered() const;
     std::size_t Lost() const;
+    std::size_t Rebuilt() const;  // blocks read without their zeroed header
     bool Partial() const {
         return scanned || Lost() > 0 || !indexDamage.empty() || nextRecordingOffset != 0 || !tracksRepaired.empty();
     }

@@ -20,6 +20,7 @@ struct DamageCase {
     const char* problem;  // what bhdinfo says of it, among its problems
     bool scanned;         // some blocks are found without the index
     fixtures::VideoPayloads payloads = fixtures::VideoPayloads::AccessUnitPerPayload;
+    const char* note = "";  // what bhd2mp4 --salvage says of it, besides what was lost
 };
 
 extern const std::vector<DamageCase> DAMAGE_CASES;

@@ -57,6 +57,7 @@ TEST_P(Salvage, KeepsEveryIntactFrameInItsTimeAndRestartsVideoAtAnIdrPicture) {
                                              std::to_string(expected.blocks + expected.blocksLost) + " frame blocks"),
               std::string::npos)
         << line["reason"];
+    EXPECT_NE(line["reason"].asString().find(c.note), std::string::npos) << line["reason"];
     const fixtures::Bytes message = fixtures::ReadFileBytes(folder / "stderr.txt");
     EXPECT_EQ(std::string(message.begin(), message.end()),
               "bhd2mp4: " + input.string() + ": converted in part: " + line["reason"].asString() + "\n");
