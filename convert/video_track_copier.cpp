@@ -65,10 +65,9 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             error = "cannot read the recording";
             return false;
         }
-        const bool continuesPicture = blockStart_ && !held_.empty();
-        blockStart_ = false;
+        const bool heldBefore = !held_.empty();
         const auto sample = sampler_.Add(nal.data(), nal.size());
-        if (continuesPicture && !sample) blocksSplitPictures_ = true;
+        restart_.NalUnit(heldBefore, sample.has_value());
         if (sample && !CompleteSample(*sample, queue, error)) return false;
         const std::uint64_t unitSize = NAL_LENGTH_SIZE + std::uint64_t(length);
         if (heldSize_ + unitSize > MAX_ACCESS_UNIT_SIZE) {
@@ -89,12 +88,9 @@ bool VideoTrackCopier::Flush(SampleQueue& queue, std::string& error) {
 }
 
 bool VideoTrackCopier::MarkGap(SampleQueue& queue, std::string& error) {
-    // The picture being collected ends with its block only where blocks hold whole pictures;
-    // otherwise the rest of it may have been lost.
     const auto sample = sampler_.Finish();
-    if (sample && !CompleteSample(*sample, queue, error, blocksSplitPictures_)) return false;
-    waitingForIdr_ = true;
-    tailAfterGap_ = blocksSplitPictures_;
+    if (sample && !CompleteSample(*sample, queue, error, restart_.GapCutsPicture())) return false;
+    restart_.Gap();
     return true;
 }
 
@@ -114,7 +110,7 @@ bool VideoTrackCopier::WriteLast(SampleQueue& queue, std::string& error) {
 }
 
 bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error,
-                                      bool drop) {
+                                      bool cutByGap) {
     for (std::size_t i = 0; i < sample.nalUnits; ++i) {
         queue.Append(*pending_, held_[i]);
         heldSize_ -= held_[i].size;
@@ -124,16 +120,11 @@ bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQ
     // What follows a field alone already belongs to the next sample.
     pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
     ++samplesSeen_;
-    if (tailAfterGap_) {
-        // The first picture after the gap began in it: its time is part of the lost time.
-        tailAfterGap_ = false;
-        return queue.Discard(ticket, error);
+    switch (restart_.Judge(sample, cutByGap)) {
+        case VideoRestart::Verdict::DROP_IN_GAP: return queue.Discard(ticket, error);
+        case VideoRestart::Verdict::DROP: KeepTime(timeline_.Ticks(sample.fields)); return queue.Discard(ticket, error);
+        case VideoRestart::Verdict::KEEP: break;
     }
-    if (drop || (waitingForIdr_ && !IsRandomAccessPoint(sample))) {
-        KeepTime(timeline_.Ticks(sample.fields));
-        return queue.Discard(ticket, error);
-    }
-    waitingForIdr_ = false;
     const h264::SampleTiming timing = timeline_.Add(sample.fields, sample.order, sample.startsSequence);
     ++samplesWritten_;
     if (!WriteLast(queue, error)) return false;

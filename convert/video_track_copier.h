@@ -14,15 +14,13 @@
 #include "convert/h264/picture_sampler.h"
 #include "convert/h264/presentation_timeline.h"
 #include "convert/input_window.h"
+#include "convert/salvage/video_restart.h"
 #include "convert/sample_queue.h"
 
 namespace quillon {
 
 // An access unit larger than this is taken as damaged data.
 inline constexpr std::uint64_t MAX_ACCESS_UNIT_SIZE = 64 * 1024 * 1024;
-
-// Where video starts again after pictures were lost: a picture that refers to no earlier one.
-inline bool IsRandomAccessPoint(const h264::PictureSample& sample) { return sample.sync; }
 
 class VideoTrackCopier {
 public:
@@ -33,7 +31,7 @@ public:
     // False with `error` set when the NAL unit lengths do not fill the payload exactly.
     bool AddPayload(const mp4::InputRange& payload, InputWindow& input, SampleQueue& queue, std::string& error);
     // The payloads that follow come from the next frame block.
-    void StartBlock() { blockStart_ = true; }
+    void StartBlock() { restart_.StartBlock(); }
     // Completes the samples still being collected.
     bool Flush(SampleQueue& queue, std::string& error);
     // Gives the writer the presentation times of the track, once every sample is written.
@@ -66,8 +64,8 @@ private:
         std::int64_t duration;
         bool sync;
     };
-    // `drop`: the sample is left out, and its time given to the one before.
-    bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error, bool drop = false);
+    // `cutByGap`: a gap came before the picture was known to be whole (see VideoRestart).
+    bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error, bool cutByGap = false);
     bool WriteLast(SampleQueue& queue, std::string& error);
 
     std::size_t mp4Track_;
@@ -78,10 +76,7 @@ private:
     std::uint64_t heldSize_ = 0;
     std::uint64_t samplesWritten_ = 0;
     std::uint64_t samplesSeen_ = 0;
-    bool waitingForIdr_ = false;
-    bool blockStart_ = false;
-    bool blocksSplitPictures_ = false;  // a block was seen to continue the picture of the one before
-    bool tailAfterGap_ = false;         // the next picture is the rest of one that began in a gap
+    VideoRestart restart_;
     std::int64_t ticksAdded_ = 0;         // lost time kept so far
     std::optional<LastSample> last_;
 };

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 #include "convert/byte_order.h"
 #include "convert/h264.h"
 #include "convert/h264/picture_sampler.h"
 #include "convert/salvage/salvage_plan.h"
-#include "convert/video_track_copier.h"
+#include "convert/salvage/video_restart.h"
 #include "platform/file_io.h"
 #include "platform/system_error.h"
 #include "platform/utf.h"
@@ -17,45 +16,36 @@ namespace quillon {
 namespace {
 
 // Counts the samples of one video track as the conversion cuts them, and
-// which of them a salvaged conversion keeps (see VideoTrackCopier): after a
-// gap, video starts again at the next random access point, and a picture
-// that a gap may have cut is left out.
+// which of them a salvaged conversion keeps.
 struct VideoTally {
     explicit VideoTally(const BhdTrackInfo& track) : sampler(track.config, track.configLength) {}
 
-    void StartBlock() { blockStart = true; }
+    void StartBlock() { restart.StartBlock(); }
     void AddNalUnit(const std::uint8_t* nal, std::uint32_t length) {
-        const bool continuesPicture = blockStart && held > 0;
-        blockStart = false;
+        const bool heldBefore = held > 0;
         ++held;
         const auto sample = sampler.Add(nal, length);
-        if (continuesPicture && !sample) blocksSplitPictures = true;
+        restart.NalUnit(heldBefore, sample.has_value());
         Count(sample);
     }
     void Gap() {
-        Count(sampler.Finish(), blocksSplitPictures);
-        waitingForIdr = true;
-        tailAfterGap = blocksSplitPictures;
+        Count(sampler.Finish(), restart.GapCutsPicture());
+        restart.Gap();
     }
     void Finish() { Count(sampler.Finish()); }
 
     h264::PictureSampler sampler;
-    bool waitingForIdr = false;
-    bool blockStart = false;
-    bool blocksSplitPictures = false;
-    bool tailAfterGap = false;
+    VideoRestart restart;
     std::size_t held = 0;  // NAL units not yet in a sample
     std::uint64_t samples = 0;
     std::uint64_t kept = 0;
 
 private:
-    void Count(const std::optional<h264::PictureSample>& sample, bool drop = false) {
+    void Count(const std::optional<h264::PictureSample>& sample, bool cutByGap = false) {
         if (!sample) return;
         held -= sample->nalUnits;
         ++samples;
-        if (std::exchange(tailAfterGap, false) || drop || (waitingForIdr && !IsRandomAccessPoint(*sample))) return;
-        waitingForIdr = false;
-        ++kept;
+        kept += restart.Judge(*sample, cutByGap) == VideoRestart::Verdict::KEEP;
     }
 };
 
