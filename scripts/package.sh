@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package: build/package/quillon_VERSION-REVISION_ARCH.deb.
-# Install it with: sudo apt-get install ./build/package/quillon_*.deb
+# Builds the Debian package, build/package/quillon_VERSION-REVISION_ARCH.deb, and
+# the Windows setup program and zip, build/package-windows/dist/quillon-setup-VERSION-x86_64.exe
+# and quillon-tools-VERSION-windows-x86_64.zip.
+# Install the first with: sudo apt-get install ./build/package/quillon_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +24,9 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
 cmake --build "$build"
 rm -f "$build"/quillon_*.deb
 (cd "$build" && cpack -G DEB)
+
+# The Windows programs, cross-built; "all" makes the setup program, "package" the zip.
+windows=build/package-windows
+cmake -S . -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_BUILD_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake "$@"
+cmake --build "$windows" --target all package

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
 #include "tests/skin/skin_members.h"
 #include "tools/skin_images/skin_images.h"
@@ -212,32 +216,57 @@ TEST(SkinImages, IconScalesToEverySize) {
     }
 }
 
-// The committed PNGs are the generator's output: a change to one without the
-// other fails here. Opaque pixels must match exactly; antialiased edges may
-// differ by a few levels between Qt builds.
-TEST(SkinImages, CommittedImagesMatchTheGenerator) {
+// Opaque pixels must match exactly; antialiased edges may differ by a few
+// levels between Qt builds.
+void ExpectSameDrawing(const QImage& committed, const QImage& drawn) {
     constexpr int EDGE_TOLERANCE = 3;
+    const QImage expected = drawn.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(committed.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = committed.pixel(x, y), b = expected.pixel(x, y);
+            if (qAlpha(a) == 255 && qAlpha(b) == 255) {
+                ASSERT_EQ(a, b) << "at " << x << "," << y;
+                continue;
+            }
+            const int difference = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                             std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            ASSERT_LE(difference, EDGE_TOLERANCE) << "at " << x << "," << y;
+        }
+    }
+}
+
+// The committed PNGs are the generator's output: a change to one without the
+// other fails here.
+TEST(SkinImages, CommittedImagesMatchTheGenerator) {
     const std::vector<SkinImage> drawn = DrawSkinImages();
     EXPECT_EQ(drawn.size(), 10u);
     for (const SkinImage& image : drawn) {
         SCOPED_TRACE(image.member.toStdString());
-        const QImage committed = LoadMember(image.member);
-        const QImage expected = image.image.convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(committed.size(), expected.size());
         EXPECT_EQ(QImage::fromData(SkinMemberBytes(image.member)).hasAlphaChannel(), image.image.hasAlphaChannel());
-        for (int y = 0; y < expected.height(); ++y) {
-            for (int x = 0; x < expected.width(); ++x) {
-                const QRgb a = committed.pixel(x, y), b = expected.pixel(x, y);
-                if (qAlpha(a) == 255 && qAlpha(b) == 255) {
-                    ASSERT_EQ(a, b) << "at " << x << "," << y;
-                    continue;
-                }
-                const int difference = std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
-                                                 std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-                ASSERT_LE(difference, EDGE_TOLERANCE) << "at " << x << "," << y;
-            }
-        }
+        ExpectSameDrawing(LoadMember(image.member), image.image);
     }
+}
+
+// The Windows programs' icon, committed beside the Windows packaging, holds the
+// same emblem at each size Windows picks from, as icoutils unpacks it.
+TEST(SkinImages, CommittedWindowsIconMatchesTheGenerator) {
+    const QTemporaryDir unpacked;
+    ASSERT_TRUE(unpacked.isValid());
+    const std::string command = std::string(QUILLON_ICOTOOL) + " --extract --output='" +
+                                unpacked.path().toStdString() + "' '" QUILLON_WINDOWS_ICON "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const QStringList pictures = QDir(unpacked.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
+    std::set<int> sizes;
+    for (const QString& name : pictures) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage picture = QImage(unpacked.filePath(name)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_EQ(picture.width(), picture.height());
+        sizes.insert(picture.width());
+        ExpectSameDrawing(picture, DrawIcon(picture.width()));
+    }
+    EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 256}));
 }
 
 }  // namespace

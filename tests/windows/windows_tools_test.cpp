@@ -16,53 +16,21 @@
 #include "tests/fixtures/interrupted_run.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
+#include "tests/windows/wine_prefix.h"
 
 namespace quillon {
 namespace {
 
 namespace fs = std::filesystem;
 using fixtures::ShellQuote;
+using test::MakeFolder;
+using test::WindowsName;
 
 const fs::path WINDOWS_BUILD = QUILLON_WINDOWS_BUILD;
 const fs::path BHD2MP4_EXE = WINDOWS_BUILD / "cli" / "bhd2mp4.exe";
 const fs::path BHDINFO_EXE = WINDOWS_BUILD / "cli" / "bhdinfo.exe";
 const fs::path HOLD_OPEN_EXE = WINDOWS_BUILD / "tests" / "windows" / "helpers" / "hold_open.exe";
 const fs::path LARGE_OFFSETS_EXE = WINDOWS_BUILD / "tests" / "windows" / "helpers" / "large_offsets.exe";
-
-fs::path MakeFolder(const std::string& name) {
-    std::string pattern = (fs::temp_directory_path() / (name + ".XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for " + name);
-    return pattern;
-}
-
-// One Wine prefix for the whole run, made fresh: making one takes many seconds.
-class WinePrefix : public testing::Environment {
-public:
-    void SetUp() override {
-        folder_ = MakeFolder("quillon-wine");
-        setenv("WINEPREFIX", folder_.c_str(), 1);
-        setenv("WINEDEBUG", "-all", 1);
-        // Without these, a new prefix would offer to install .NET and a browser engine.
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        // Wine reads the arguments it is given and the names of files in the locale's encoding.
-        setenv("LC_ALL", "C.UTF-8", 1);
-        unsetenv("DISPLAY");
-        int status = -1;
-        const std::string output = fixtures::RunCommand("wineboot --init 2>&1", &status);
-        ASSERT_EQ(status, 0) << output;
-        // Kept running between programs, the server spares each a few seconds of start-up;
-        // it still ends by itself a while after the last one, should this run not end it.
-        fixtures::RunCommand("wineserver --persistent=60 >/dev/null 2>&1");
-    }
-    void TearDown() override {
-        fixtures::RunCommand("wineserver --kill >/dev/null 2>&1");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-private:
-    fs::path folder_;
-};
 
 struct ToolRun {
     int status = -1;
@@ -118,14 +86,6 @@ ToolRun OnWindows(const fs::path& folder, const fs::path& program, const std::st
 
 ToolRun OnLinux(const fs::path& folder, const std::string& arguments, const char* program = QUILLON_BHD2MP4) {
     return RunIn(folder, ShellQuote(program) + " " + arguments);
-}
-
-// The name Wine gives a Linux path: drive Z: is the root of the Linux file system.
-std::string WindowsName(const fs::path& path) {
-    std::string name = "Z:" + path.string();
-    for (char& c : name)
-        if (c == '/') c = '\\';
-    return name;
 }
 
 std::size_t FilesIn(const fs::path& folder) {
@@ -344,6 +304,6 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new quillon::WinePrefix);
+    testing::AddGlobalTestEnvironment(new quillon::test::WinePrefix);
     return RUN_ALL_TESTS();
 }
