@@ -64,7 +64,6 @@ public:
 
 private:
     std::uint32_t LearnTrackBits();
-    std::size_t CountWholeBlocks(const BhdStreamInfo& info);
     bool ReadIndexBlocks(std::vector<PlannedBlock>& anchors);
     // `accounted`: the index names the blocks on both sides as neighbours, so nothing is missing here.
     void ScanStretch(std::uint64_t from, std::uint64_t to, bool accounted);
@@ -89,29 +88,30 @@ private:
     std::size_t foundUnnamed_ = 0;  // whole blocks that the scan found and no index entry names
 };
 
-std::size_t Planner::CountWholeBlocks(const BhdStreamInfo& info) {
-    std::size_t whole = 0, seen = 0;
+// Without a usable index, the number that fits the most blocks; the "spix"
+// header's own, when it gives one, unless another fits more. Which candidates
+// read as blocks does not depend on it (only whole payloads do), so one scan
+// finds the blocks that every candidate is tried on.
+std::uint32_t Planner::LearnTrackBits() {
+    std::vector<std::uint32_t> offsets;
     const std::uint64_t end = std::min(data_.end, data_.begin + TRACK_BITS_WINDOW);
     ScanForBlocks(file_, data_.begin, end, [&](std::uint32_t offset) -> std::uint64_t {
-        const BlockDamage damage = CheckFrameBlock(file_, end, info, offset, block_, payload_);
-        if (!IsFrameBlockShape(damage)) return 0;
-        whole += damage == BlockDamage::NONE;
-        return ++seen == TRACK_BITS_SAMPLE ? UINT64_MAX : block_.payloadEnd;
+        if (ReadFrameBlock(file_, end, offset, 0, block_) != BlockDamage::NONE) return 0;
+        offsets.push_back(offset);
+        return offsets.size() == TRACK_BITS_SAMPLE ? UINT64_MAX : block_.payloadEnd;
     });
-    return whole;
-}
-
-// Without a usable index, the number that fits the most blocks; the "spix"
-// header's own, when it gives one, unless another fits more.
-std::uint32_t Planner::LearnTrackBits() {
     BhdStreamInfo trial = info_;
-    std::uint32_t best = std::min(info_.trackBits, BHD_MAX_TRACK_BITS);
-    trial.trackBits = best;
-    std::size_t bestWhole = CountWholeBlocks(trial);
-    for (std::uint32_t bits = 0; bits <= BHD_MAX_TRACK_BITS; ++bits) {
+    const auto whole = [&](std::uint32_t bits) {
         trial.trackBits = bits;
-        const std::size_t whole = CountWholeBlocks(trial);
-        if (whole > bestWhole) best = bits, bestWhole = whole;
+        return std::count_if(offsets.begin(), offsets.end(), [&](std::uint32_t offset) {
+            return CheckFrameBlock(file_, end, trial, offset, block_, payload_) == BlockDamage::NONE;
+        });
+    };
+    std::uint32_t best = std::min(info_.trackBits, BHD_MAX_TRACK_BITS);
+    auto bestWhole = whole(best);
+    for (std::uint32_t bits = 0; bits <= BHD_MAX_TRACK_BITS && !offsets.empty(); ++bits) {
+        const auto fitted = whole(bits);
+        if (fitted > bestWhole) best = bits, bestWhole = fitted;
     }
     return best;
 }
