@@ -8,7 +8,7 @@
 namespace quillon {
 
 std::string ResultMessage(const FileJob& job, const FileResult& result) {
-    if (result.outcome == FileOutcome::CONVERTED) return {};
+    if (result.outcome == FileOutcome::CONVERTED && result.reason.empty()) return {};
     std::string line = PathToUtf8(job.input.path) + ": ";
     if (result.outcome == FileOutcome::SALVAGED) line += "converted in part: ";
     return line + result.reason;

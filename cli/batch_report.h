@@ -8,7 +8,7 @@
 namespace quillon {
 
 // The line for standard error, without "bhd2mp4: " or newline; empty when
-// the file converted without remark.
+// the file converted without remark (a remark is a note on the recording).
 std::string ResultMessage(const FileJob& job, const FileResult& result);
 
 // One line of JSON, without newline: input, output, outcome, reason,

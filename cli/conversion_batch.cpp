@@ -66,6 +66,7 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
         case JOB_OUTCOME_FINISHED:
             result.outcome = report.salvage.partial ? FileOutcome::SALVAGED : FileOutcome::CONVERTED;
             if (report.salvage.partial) result.reason = SalvageText(report.salvage);
+            for (const std::string& note : report.notes) result.reason += (result.reason.empty() ? "" : "; ") + note;
             break;
         case JOB_OUTCOME_STOPPED:
             result.outcome = FileOutcome::STOPPED;

@@ -27,7 +27,7 @@ struct FileJob {
 
 struct FileResult {
     FileOutcome outcome = FileOutcome::FAILED;
-    std::string reason;  // why it failed, was skipped or stopped; what was lost when salvaged
+    std::string reason;  // why it failed, was skipped or stopped; what was lost when salvaged; remarks on the recording
     std::vector<TrackResult> tracks;
     double elapsedSeconds = 0;
 };

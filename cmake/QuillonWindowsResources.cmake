@@ -1,7 +1,8 @@
-# quillon_windows_program_resources(<target> <description>)
+# quillon_windows_program_resources(<target> <description> [MANIFEST <file>])
 # Gives a Windows program its version information (shown by Explorer's file
 # properties, Task Manager and installers) and the program icon as icon group
-# 107. Does nothing in a build for another system, so every program calls it.
+# 107 (APP_ICON_RESOURCE). Does nothing in a build for another system, so every
+# program calls it.
 if(WIN32)
   enable_language(RC)
 endif()
@@ -17,10 +18,18 @@ function(quillon_windows_program_resources target description)
   if(NOT WIN32)
     return()
   endif()
+  # MANIFEST file: the program's application manifest, in the same script.
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "MANIFEST" "")
+  set(manifest_line "")
+  if(arg_MANIFEST)
+    set(manifest_line "CREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${arg_MANIFEST}\"")
+  endif()
   string(REPLACE "." "," version_numbers "${QUILLON_WINDOWS_VERSION}")
   set(program_file ${target}${CMAKE_EXECUTABLE_SUFFIX})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/program_resources.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
-  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${QUILLON_WINDOWS_ICON})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${QUILLON_WINDOWS_ICON} ${arg_MANIFEST})
+  # The icon's number is the skin's (skin/skin_resources.h).
+  set_property(SOURCE ${rc} APPEND PROPERTY INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
 endfunction()

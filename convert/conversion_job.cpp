@@ -18,6 +18,7 @@
 #include "convert/salvage/salvage_plan.h"
 #include "convert/sample_queue.h"
 #include "convert/staged_output.h"
+#include "convert/video_description.h"
 #include "convert/video_track_copier.h"
 #include "platform/file_io.h"
 #include "platform/file_ranges.h"
@@ -179,15 +180,19 @@ bool ConversionJob::CreateOutput() {
 
 bool ConversionJob::AddVideoTrack(std::uint32_t t) {
     const BhdTrackInfo& track = info_.tracks[t];
-    std::vector<std::uint8_t> avcC;
+    std::string why;
     const std::uint32_t frameDuration = VideoTrackCopier::FrameDuration(track.sampleDuration, track.timescale);
-    if (!BuildAvcDecoderConfig(track.config, track.configLength, avcC) || track.width == 0 || track.height == 0 ||
-        frameDuration == 0) {
+    std::optional<VideoDescription> description =
+        DescribeVideo(std::span(track.config, track.configLength), track.width, track.height, why);
+    if (!description || frameDuration == 0) {
         Diagnose("add video track failed.\n");
-        return Fail("video track " + std::to_string(t) + " has an unusable description");
+        return Fail("video track " + std::to_string(t) + " has an unusable description" + (description ? "" : ": " + why));
     }
-    const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(avcC), track.width, track.height);
-    video_[t].emplace(mp4Track, track.sampleDuration, track.timescale, std::span(track.config, track.configLength));
+    if (!description->note.empty()) report_.notes.push_back("video track " + std::to_string(t) + ": " + description->note);
+    const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(description->avcC), description->width, description->height);
+    if (description->sarWidth != 0)
+        writer_->SetPixelAspectRatio(mp4Track, description->sarWidth, description->sarHeight);
+    video_[t].emplace(mp4Track, track.sampleDuration, track.timescale, description->config);
     return true;
 }
 

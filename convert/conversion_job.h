@@ -43,6 +43,7 @@ struct ConversionReport {
     bool salvageable = false;
     // The reader's result (BhdResult) when a reader step failed, so that callers can word it; BHD_OK otherwise.
     std::int32_t readerResult = 0;
+    std::vector<std::string> notes;  // remarks on the recording that did not stop the job, in UTF-8
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
 };

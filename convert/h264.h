@@ -28,11 +28,6 @@ inline bool IsSliceNal(std::uint8_t type) {
 // exactly. A NAL unit of length 0 (what zeroed bytes read as) does not count.
 bool NalLengthsFill(const std::uint8_t* payload, std::size_t size);
 
-// Builds an avcC record (4-byte lengths) from the first SPS and PPS of a
-// stored decoder configuration record. False when the record is too short
-// for the lengths it gives.
-bool BuildAvcDecoderConfig(const std::uint8_t* record, std::size_t length, std::vector<std::uint8_t>& avcC);
-
 // A decoder configuration record as recorders store it, of one SPS and one
 // PPS; false when either is too short or too long (255 bytes at most) for it.
 bool BuildStoredAvcRecord(const std::vector<std::uint8_t>& sps, const std::vector<std::uint8_t>& pps,

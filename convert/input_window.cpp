@@ -7,7 +7,13 @@
 namespace quillon {
 
 bool InputWindow::Peek(std::uint64_t offset, std::size_t count, std::span<const std::uint8_t>& bytes) {
-    count = std::min(count, WINDOW_SIZE);
+    if (count > WINDOW_SIZE) {
+        long_.resize(count);
+        const std::int64_t got = ReadAt(fd_, offset, long_.data(), count);
+        if (got < 0) return false;
+        bytes = std::span<const std::uint8_t>(long_.data(), std::size_t(got));
+        return true;
+    }
     if (offset < start_ || offset + count > start_ + filled_) {
         const std::int64_t got = ReadAt(fd_, offset, buffer_, WINDOW_SIZE);
         if (got < 0) return false;

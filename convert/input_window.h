@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace quillon {
 
@@ -11,11 +12,12 @@ class InputWindow {
 public:
     explicit InputWindow(int fd) : fd_(fd) {}
 
-    // Up to `count` (at most WINDOW_SIZE) bytes at `offset`; fewer at the end of the file.
-    // False on a read error.
+    // Up to `count` bytes at `offset`; fewer at the end of the file. False on
+    // a read error. The bytes stay valid until the next call.
     bool Peek(std::uint64_t offset, std::size_t count, std::span<const std::uint8_t>& bytes);
 
-    // Small, so that payloads that lie between two headers are never read into memory.
+    // Small, so that payloads that lie between two headers are never read
+    // into memory. A longer read (a rare long header) has its own buffer.
     static constexpr std::size_t WINDOW_SIZE = 4096;
 
 private:
@@ -23,6 +25,7 @@ private:
     std::uint64_t start_ = 0;
     std::size_t filled_ = 0;
     std::uint8_t buffer_[WINDOW_SIZE];
+    std::vector<std::uint8_t> long_;
 };
 
 }  // namespace quillon

@@ -11,20 +11,20 @@ namespace {
 
 // The length prefix and the two bytes that every NAL unit's reading needs.
 constexpr std::size_t NAL_HEAD_SIZE = NAL_LENGTH_SIZE + 2;
-// How much of a slice is read for its header; a longer header is timed as unreadable.
+// How much of a slice is read first for its header; a longer header is read further, as far as it goes.
 constexpr std::size_t SLICE_HEADER_BYTES = 512;
 
 std::size_t BytesToRead(std::uint8_t type, std::uint32_t length) {
-    if (type == NAL_SPS || type == NAL_PPS) return length;
+    if (type == NAL_SPS || type == NAL_PPS || type == NAL_SEI) return length;
     return std::min<std::size_t>(length, IsSliceNal(type) ? SLICE_HEADER_BYTES : 2);
 }
 
 }  // namespace
 
 VideoTrackCopier::VideoTrackCopier(std::size_t mp4Track, std::uint32_t sampleDuration, std::uint32_t timescale,
-                                   std::span<const std::uint8_t> decoderConfig)
+                                   const h264::DecoderConfig& decoderConfig)
     : mp4Track_(mp4Track),
-      sampler_(decoderConfig.data(), decoderConfig.size()),
+      sampler_(decoderConfig),
       timeline_(sampleDuration, timescale, mp4::MOVIE_TIMESCALE) {}
 
 std::uint32_t VideoTrackCopier::FrameDuration(std::uint32_t sampleDuration, std::uint32_t timescale) {
@@ -61,7 +61,8 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             return false;
         }
         std::span<const std::uint8_t> nal;
-        if (!input.Peek(payload.offset + position + NAL_LENGTH_SIZE, BytesToRead(NalType(head[NAL_LENGTH_SIZE]), length), nal)) {
+        if (length > 0 &&
+            !ReadNalUnit(payload.offset + position + NAL_LENGTH_SIZE, length, NalType(head[NAL_LENGTH_SIZE]), input, nal)) {
             error = "cannot read the recording";
             return false;
         }
@@ -80,6 +81,16 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
         position += unitSize;
     }
     return true;
+}
+
+bool VideoTrackCopier::ReadNalUnit(std::uint64_t offset, std::uint32_t length, std::uint8_t type, InputWindow& input,
+                                   std::span<const std::uint8_t>& nal) const {
+    std::size_t count = BytesToRead(type, length);
+    for (;;) {
+        if (!input.Peek(offset, count, nal)) return false;
+        if (count == length || nal.size() < count || !sampler_.WantsMore(nal.data(), nal.size())) return true;
+        count = std::size_t(std::min<std::uint64_t>(length, std::uint64_t(count) * 4));
+    }
 }
 
 bool VideoTrackCopier::Flush(SampleQueue& queue, std::string& error) {
@@ -111,24 +122,31 @@ bool VideoTrackCopier::WriteLast(SampleQueue& queue, std::string& error) {
 
 bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error,
                                       bool cutByGap) {
+    // NAL units after the last picture join its sample when it was kept, and are dropped otherwise
+    // (and where a gap may have cut the picture they begin).
+    const bool joinLast = sample.trailing && last_ && lastPictureKept_ && !cutByGap;
     for (std::size_t i = 0; i < sample.nalUnits; ++i) {
-        queue.Append(*pending_, held_[i]);
+        queue.Append(joinLast ? last_->ticket : *pending_, held_[i]);
         heldSize_ -= held_[i].size;
     }
     held_.erase(held_.begin(), held_.begin() + std::ptrdiff_t(sample.nalUnits));
     const SampleQueue::Ticket ticket = *pending_;
     // What follows a field alone already belongs to the next sample.
     pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
+    if (sample.trailing) return queue.Discard(ticket, error);
     ++samplesSeen_;
-    switch (restart_.Judge(sample, cutByGap)) {
-        case VideoRestart::Verdict::DROP_IN_GAP: return queue.Discard(ticket, error);
-        case VideoRestart::Verdict::DROP: KeepTime(timeline_.Ticks(sample.fields)); return queue.Discard(ticket, error);
-        case VideoRestart::Verdict::KEEP: break;
+    const VideoRestart::Verdict verdict = restart_.Judge(sample, cutByGap);
+    if (verdict != VideoRestart::Verdict::KEEP) {
+        // A picture that began in a gap has its time in the lost time; any other gives it to the one before.
+        if (verdict == VideoRestart::Verdict::DROP) KeepTime(timeline_.Ticks(sample.fields));
+        lastPictureKept_ = false;
+        return queue.Discard(ticket, error);
     }
     const h264::SampleTiming timing = timeline_.Add(sample.fields, sample.order, sample.startsSequence);
     ++samplesWritten_;
     if (!WriteLast(queue, error)) return false;
-    last_ = LastSample{ticket, timing.duration, sample.sync};
+    last_ = LastSample{ticket, timing.duration, sample.randomAccessPoint};
+    lastPictureKept_ = true;
     return true;
 }
 

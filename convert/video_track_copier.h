@@ -1,10 +1,11 @@
 #pragma once
 // Gathers the H.264 payloads of one track into MP4 samples: one sample per
-// picture (every NAL unit of it, parameter sets included, bytes unchanged),
-// or per pair of fields of one frame. A frame lasts one frame, a field alone
-// half of one; a sample is sync exactly when its first picture is IDR.
-// Pictures are shown in the order of their picture order count. Only NAL unit
-// headers are read; the bytes themselves are copied by the writer.
+// access unit (every NAL unit of it, parameter sets included, bytes
+// unchanged), or per pair of fields of one frame. A frame lasts one frame, a
+// field alone half of one; a sample is sync exactly when its first picture is
+// a random access point (IDR, or opened by a recovery point SEI). Pictures are
+// shown in the order of their picture order count. Only NAL unit headers (and
+// parameter sets and SEI) are read; the bytes themselves are copied by the writer.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,7 +27,7 @@ class VideoTrackCopier {
 public:
     // `decoderConfig` is the track's stored configuration record: its parameter sets.
     VideoTrackCopier(std::size_t mp4Track, std::uint32_t sampleDuration, std::uint32_t timescale,
-                     std::span<const std::uint8_t> decoderConfig);
+                     const h264::DecoderConfig& decoderConfig);
 
     // False with `error` set when the NAL unit lengths do not fill the payload exactly.
     bool AddPayload(const mp4::InputRange& payload, InputWindow& input, SampleQueue& queue, std::string& error);
@@ -37,8 +38,8 @@ public:
     // Gives the writer the presentation times of the track, once every sample is written.
     bool SetPresentation(mp4::Mp4Writer& writer, std::string& error) const;
     // Pictures were lost here (a frame block left out of a salvaged
-    // recording): video starts again at the next IDR picture, so that no
-    // picture refers to a lost one. The pictures before it are dropped, and
+    // recording): video starts again at the next random access point, so
+    // that no picture refers to a lost one. The pictures before it are dropped, and
     // the sample before them lasts until then, so that later samples keep
     // their time against the audio.
     bool MarkGap(SampleQueue& queue, std::string& error);
@@ -64,6 +65,9 @@ private:
         std::int64_t duration;
         bool sync;
     };
+    // The NAL unit's bytes that the sampler reads: of a slice, as many as its header takes.
+    bool ReadNalUnit(std::uint64_t offset, std::uint32_t length, std::uint8_t type, InputWindow& input,
+                     std::span<const std::uint8_t>& nal) const;
     // `cutByGap`: a gap came before the picture was known to be whole (see VideoRestart).
     bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error, bool cutByGap = false);
     bool WriteLast(SampleQueue& queue, std::string& error);
@@ -77,8 +81,9 @@ private:
     std::uint64_t samplesWritten_ = 0;
     std::uint64_t samplesSeen_ = 0;
     VideoRestart restart_;
-    std::int64_t ticksAdded_ = 0;         // lost time kept so far
+    std::int64_t ticksAdded_ = 0;  // lost time kept so far
     std::optional<LastSample> last_;
+    bool lastPictureKept_ = false;  // the last picture seen is last_, not one dropped after a gap
 };
 
 }  // namespace quillon

@@ -1,10 +1,12 @@
-// Runs the H.264 header reader over arbitrary NAL units: picture samples and
-// their presentation times. The first unit is the decoder configuration
-// record; every unit is preceded by its length in two bytes.
+// Runs the H.264 header reader over arbitrary NAL units: the decoder
+// configuration record, picture samples and their presentation times. The
+// first unit is the record; every unit is preceded by its length in two bytes.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "convert/h264/decoder_config.h"
 #include "convert/h264/picture_sampler.h"
 #include "convert/h264/presentation_timeline.h"
 
@@ -31,11 +33,25 @@ std::vector<Unit> SplitUnits(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<Unit> units = SplitUnits(data, size);
     if (units.empty()) return 0;
-    quillon::h264::PictureSampler sampler(units[0].data, units[0].size);
+    std::string error;
+    const auto config = quillon::h264::ReadDecoderConfig({units[0].data, units[0].size}, error);
+    if (config) {
+        // The avcC made from a record is itself a record with the same parameter sets.
+        const std::vector<std::uint8_t> avcC = quillon::h264::MakeAvcC(*config);
+        const auto again = quillon::h264::ReadDecoderConfig(avcC, error);
+        if (!again || again->sps.size() != config->sps.size() || again->pps.size() != config->pps.size()) std::abort();
+    }
+    quillon::h264::PictureSampler sampler(config.value_or(quillon::h264::DecoderConfig{}));
     quillon::h264::PresentationTimeline timeline(3600, 90000, 90000);
     std::size_t held = 0, samples = 0;
     const auto take = [&](const std::optional<quillon::h264::PictureSample>& sample) {
         if (!sample) return;
+        if (sample->trailing) {
+            // Only what follows the last picture, at the end.
+            if (sample->nalUnits != held) std::abort();
+            held = 0;
+            return;
+        }
         // A sample holds at least one of the units held, and no more than them.
         if (sample->nalUnits == 0 || sample->nalUnits > held || (sample->fields != 1 && sample->fields != 2)) std::abort();
         held -= sample->nalUnits;

@@ -14,17 +14,24 @@
 
 namespace quillon {
 
+// Where <windows.h> came first, its macros of the same names and values stand in.
 // Open-file dialog flags.
+#ifndef OFN_ALLOWMULTISELECT
 inline constexpr std::uint32_t OFN_ALLOWMULTISELECT = 0x00000200;
 inline constexpr std::uint32_t OFN_EXPLORER = 0x00080000;
+#endif
 
 // Folder browser flags.
+#ifndef BIF_RETURNFSANCESTORS
 inline constexpr std::uint32_t BIF_RETURNFSANCESTORS = 0x0008;
 inline constexpr std::uint32_t BIF_EDITBOX = 0x0010;
+#endif
 
 // Message box buttons, and the answer of a box with an OK button.
+#ifndef MB_OK
 inline constexpr std::uint32_t MB_OK = 0x0000;
 inline constexpr std::int32_t IDOK = 1;
+#endif
 
 struct OpenFileRequest {
     WindowHandle owner = NO_WINDOW;

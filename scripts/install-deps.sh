@@ -20,15 +20,47 @@ packages=(
   dpkg-dev fakeroot file lintian
 )
 
+SUDO=""
+[[ $(id -u) -ne 0 ]] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+
+# The Windows build compiles its libraries from Debian's own source packages (apt-get source),
+# which needs a deb-src entry: copied from the machine's own entries for this release.
+apt_sources=/etc/apt/sources.list.d/quillon-deb-src.sources
+source_entries() {
+  # Stanzas of the deb822 files that name this release, with their type made deb-src.
+  awk -v RS= '
+    {
+      binary = 0; release = 0; n = split($0, lines, "\n")
+      for (i = 1; i <= n; i++) {
+        if (lines[i] ~ /^Types:/ && (" " lines[i] " ") ~ / deb /) binary = 1
+        if (lines[i] ~ /^Suites:/ && (" " lines[i] " ") ~ / bookworm(-[a-z]+)? /) release = 1
+      }
+      if (!binary || !release) next
+      for (i = 1; i <= n; i++) print (lines[i] ~ /^Types:/ ? "Types: deb-src" : lines[i])
+      print ""
+    }' /etc/apt/sources.list.d/*.sources 2>/dev/null || true
+  # Lines of the one-line files, likewise.
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    awk '$1 == "deb" && (" " $0 " ") ~ / bookworm(-[a-z]+)? / { $1 = "deb-src"; print }' || true
+}
+if ! grep -qsE '^(Types:.* deb-src( |$)|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+       /etc/apt/sources.list.d/*.sources; then
+  entries=$(source_entries)
+  if [[ -n $entries ]]; then
+    printf '%s\n' "$entries" | $SUDO tee "$apt_sources" >/dev/null
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 update
+  else
+    echo "install-deps.sh: no Debian entry in the source list to copy a deb-src entry from" >&2
+  fi
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
 if ((${#missing[@]})); then
-  SUDO=""
-  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update
-  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi

@@ -9,7 +9,13 @@ set(CMAKE_C_COMPILER ${mingw_target}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_target}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_target}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_target})
+# QUILLON_WINDOWS_LIBRARIES: the prefix of the libraries cross-built by packaging/windows/libraries.
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_target} ${QUILLON_WINDOWS_LIBRARIES})
+if(QUILLON_WINDOWS_LIBRARIES)
+  # pkg-config reads the libraries' own files only, never the build machine's.
+  set(ENV{PKG_CONFIG_LIBDIR} ${QUILLON_WINDOWS_LIBRARIES}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_PATH} "")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -11,7 +11,7 @@ int BitReader::Bit() {
             zeros_ = 0;
         }
         if (byte_ >= size_) {
-            failed_ = true;
+            failed_ = exhausted_ = true;
             return 0;
         }
     }

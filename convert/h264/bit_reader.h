@@ -20,6 +20,10 @@ public:
     std::uint32_t UnsignedExpGolomb(std::uint32_t max);
     void Fail() { failed_ = true; }
     bool Ok() const { return !failed_; }
+    // Whether reading failed by running past the end rather than on a value.
+    bool Exhausted() const { return exhausted_; }
+    // Byte-aligned, whether all that is left is the stop bit's byte (rbsp_trailing_bits).
+    bool AtTrailingBits() const { return bit_ == 0 && byte_ + 1 == size_ && data_[byte_] == 0x80; }
 
 private:
     int Bit();
@@ -30,6 +34,7 @@ private:
     unsigned bit_ = 0;  // bits of data_[byte_] already read
     unsigned zeros_ = 0;  // zero bytes just before byte_
     bool failed_ = false;
+    bool exhausted_ = false;
 };
 
 }  // namespace quillon::h264

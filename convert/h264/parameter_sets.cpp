@@ -1,21 +1,14 @@
 #include "convert/h264/parameter_sets.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "convert/h264/bit_reader.h"
 
 namespace quillon::h264 {
 namespace {
 
 constexpr std::uint8_t NAL_SPS = 7, NAL_PPS = 8;
-
-bool HasChromaFormat(std::uint8_t profileIdc) {
-    switch (profileIdc) {
-        case 100: case 110: case 122: case 244: case 44: case 83:
-        case 86: case 118: case 128: case 138: case 139: case 134: case 135:
-            return true;
-        default:
-            return false;
-    }
-}
 
 void SkipScalingList(BitReader& bits, int size) {
     std::int32_t lastScale = 8, nextScale = 8;
@@ -43,9 +36,34 @@ void SkipHrdParameters(BitReader& bits) {
     bits.Bits(20);  // four delay and offset lengths
 }
 
+// Sample aspect ratios by aspect_ratio_idc; 255 gives its own.
+constexpr std::uint8_t SAMPLE_ASPECT_RATIOS[17][2] = {
+    {0, 0},   {1, 1},   {12, 11}, {10, 11}, {16, 11}, {40, 33}, {24, 11}, {20, 11}, {32, 11},
+    {80, 33}, {18, 11}, {15, 11}, {64, 33}, {160, 99}, {4, 3},  {3, 2},   {2, 1},
+};
+constexpr std::uint32_t EXTENDED_SAR = 255;
+
+void ReadAspectRatio(BitReader& bits, SequenceParameterSet& sps) {
+    if (!bits.Flag()) return;
+    const std::uint32_t idc = bits.Bits(8);
+    std::uint32_t width = 0, height = 0;
+    if (idc == EXTENDED_SAR) {
+        width = bits.Bits(16);
+        height = bits.Bits(16);
+    } else if (idc < std::size(SAMPLE_ASPECT_RATIOS)) {
+        width = SAMPLE_ASPECT_RATIOS[idc][0];
+        height = SAMPLE_ASPECT_RATIOS[idc][1];
+    }
+    // Reserved values and a zero term leave it unspecified.
+    if (bits.Ok() && width != 0 && height != 0) {
+        sps.sarWidth = width;
+        sps.sarHeight = height;
+    }
+}
+
 // Reads the VUI up to the reordering limits; a VUI that cannot be read leaves them unset.
-void ReadVuiReorderingLimits(BitReader& bits, SequenceParameterSet& sps) {
-    if (bits.Flag() && bits.Bits(8) == 255) bits.Bits(32);  // aspect ratio, extended SAR
+void ReadVui(BitReader& bits, SequenceParameterSet& sps) {
+    ReadAspectRatio(bits, sps);
     if (bits.Flag()) bits.Flag();                          // overscan
     if (bits.Flag()) {                                     // video signal type
         bits.Bits(4);
@@ -77,23 +95,21 @@ void ReadVuiReorderingLimits(BitReader& bits, SequenceParameterSet& sps) {
     }
 }
 
-}  // namespace
-
-std::uint32_t SequenceParameterSet::Width() const {
-    const std::uint32_t unit = ChromaArrayType() == 0 || chromaFormatIdc == 3 ? 1 : 2;
-    const std::uint64_t cropped = std::uint64_t(unit) * (std::uint64_t(crop[0]) + crop[1]), full = widthInMbs * 16ull;
-    return cropped < full ? std::uint32_t(full - cropped) : 0;
+void SetShownSize(SequenceParameterSet& sps, std::uint64_t widthInMbs, std::uint64_t heightInMapUnits,
+                  const std::uint32_t (&crop)[4]) {
+    const std::uint64_t fieldFactor = sps.frameMbsOnly ? 1 : 2;
+    std::uint64_t cropUnitX = 1, cropUnitY = fieldFactor;
+    if (sps.ChromaArrayType() != 0) {
+        cropUnitX = sps.chromaFormatIdc == 3 ? 1 : 2;
+        cropUnitY = (sps.chromaFormatIdc == 1 ? 2 : 1) * fieldFactor;
+    }
+    const std::uint64_t width = widthInMbs * 16, height = heightInMapUnits * 16 * fieldFactor;
+    const std::uint64_t cropX = (std::uint64_t(crop[0]) + crop[1]) * cropUnitX;
+    const std::uint64_t cropY = (std::uint64_t(crop[2]) + crop[3]) * cropUnitY;
+    if (cropX >= width || cropY >= height || width - cropX > UINT32_MAX || height - cropY > UINT32_MAX) return;
+    sps.width = std::uint32_t(width - cropX);
+    sps.height = std::uint32_t(height - cropY);
 }
-
-std::uint32_t SequenceParameterSet::Height() const {
-    const std::uint32_t fieldFactor = frameMbsOnly ? 1 : 2;
-    const std::uint32_t unit = (ChromaArrayType() == 1 ? 2 : 1) * fieldFactor;
-    const std::uint64_t cropped = std::uint64_t(unit) * (std::uint64_t(crop[2]) + crop[3]),
-                        full = heightInMapUnits * 16ull * fieldFactor;
-    return cropped < full ? std::uint32_t(full - cropped) : 0;
-}
-
-namespace {
 
 std::optional<SequenceParameterSet> ReadSps(BitReader& bits) {
     SequenceParameterSet sps;
@@ -103,8 +119,8 @@ std::optional<SequenceParameterSet> ReadSps(BitReader& bits) {
     if (HasChromaFormat(sps.profileIdc)) {
         sps.chromaFormatIdc = bits.UnsignedExpGolomb(3);
         if (sps.chromaFormatIdc == 3) sps.separateColourPlane = bits.Flag();
-        bits.UnsignedExpGolomb(6);  // bit depths
-        bits.UnsignedExpGolomb(6);
+        sps.bitDepthLumaMinus8 = bits.UnsignedExpGolomb(6);
+        sps.bitDepthChromaMinus8 = bits.UnsignedExpGolomb(6);
         bits.Flag();
         if (bits.Flag()) {  // scaling matrices
             const int lists = sps.chromaFormatIdc != 3 ? 8 : 12;
@@ -126,15 +142,17 @@ std::optional<SequenceParameterSet> ReadSps(BitReader& bits) {
     }
     bits.UnsignedExpGolomb();  // max_num_ref_frames
     bits.Flag();
-    sps.widthInMbs = bits.UnsignedExpGolomb(65535) + 1;
-    sps.heightInMapUnits = bits.UnsignedExpGolomb(65535) + 1;
+    const std::uint32_t widthInMbs = bits.UnsignedExpGolomb() + 1;
+    const std::uint32_t heightInMapUnits = bits.UnsignedExpGolomb() + 1;
     sps.frameMbsOnly = bits.Flag();
     if (!sps.frameMbsOnly) sps.mbAdaptiveFrameField = bits.Flag();
     bits.Flag();
-    if (bits.Flag())  // cropping
-        for (std::uint32_t& offset : sps.crop) offset = bits.UnsignedExpGolomb();
+    std::uint32_t crop[4] = {0, 0, 0, 0};  // left, right, top, bottom
+    if (bits.Flag())
+        for (std::uint32_t& c : crop) c = bits.UnsignedExpGolomb();
     if (!bits.Ok()) return std::nullopt;
-    if (bits.Flag()) ReadVuiReorderingLimits(bits, sps);
+    SetShownSize(sps, widthInMbs, heightInMapUnits, crop);
+    if (bits.Flag()) ReadVui(bits, sps);
     return sps;
 }
 
@@ -181,6 +199,17 @@ std::optional<PictureParameterSet> ReadPps(BitReader& bits) {
 
 }  // namespace
 
+bool HasChromaFormat(std::uint8_t profileIdc) {
+    switch (profileIdc) {
+        // 144: the High 4:4:4 profile of the first FRExt edition.
+        case 100: case 110: case 122: case 144: case 244: case 44: case 83:
+        case 86: case 118: case 128: case 138: case 139: case 134: case 135:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<SequenceParameterSet> ParseSequenceParameterSet(const std::uint8_t* nal, std::size_t size) {
     if (size < 2 || (nal[0] & 0x1F) != NAL_SPS) return std::nullopt;
     BitReader bits(nal + 1, size - 1);
@@ -220,22 +249,6 @@ bool ParameterSets::Add(const std::uint8_t* nal, std::size_t size) {
         return false;
     }
     return true;
-}
-
-void ParameterSets::AddFromDecoderConfig(const std::uint8_t* record, std::size_t size) {
-    std::size_t position = 5;
-    // The count of SPS sits in the low 5 bits, then one PPS count with 8.
-    for (int list = 0; list < 2 && position < size; ++list) {
-        const unsigned count = list == 0 ? (record[position] & 0x1F) : record[position];
-        ++position;
-        for (unsigned i = 0; i < count && size - position >= 2; ++i) {
-            const std::size_t length = (std::size_t(record[position]) << 8) | record[position + 1];
-            position += 2;
-            if (length > size - position) return;
-            Add(record + position, length);
-            position += length;
-        }
-    }
 }
 
 const PictureParameterSet* ParameterSets::Pps(std::uint32_t id) const {

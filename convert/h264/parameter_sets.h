@@ -14,6 +14,8 @@ struct SequenceParameterSet {
     std::uint32_t id = 0;
     std::uint32_t chromaFormatIdc = 1;
     bool separateColourPlane = false;
+    std::uint32_t bitDepthLumaMinus8 = 0;
+    std::uint32_t bitDepthChromaMinus8 = 0;
     std::uint32_t log2MaxFrameNum = 4;
     std::uint32_t picOrderCntType = 0;
     std::uint32_t log2MaxPicOrderCntLsb = 4;          // type 0
@@ -24,21 +26,24 @@ struct SequenceParameterSet {
     std::array<std::int32_t, 255> offsetForRefFrame{};
     bool frameMbsOnly = true;
     bool mbAdaptiveFrameField = false;
+    // The picture shown, after cropping; 0 when the sizes given cannot make one.
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // The VUI's sample aspect ratio (horizontal:vertical); 0:0 when unspecified.
+    std::uint32_t sarWidth = 0;
+    std::uint32_t sarHeight = 0;
     // From the VUI's bitstream restriction, when the stream sends it.
     std::optional<std::uint32_t> maxNumReorderFrames;
     std::optional<std::uint32_t> maxDecFrameBuffering;
-    // The picture size, for recordings whose stored description is lost.
-    std::uint32_t widthInMbs = 0;
-    std::uint32_t heightInMapUnits = 0;
-    std::uint32_t crop[4] = {};  // left, right, top, bottom, in crop units
-    // The VUI's timing: a frame lasts 2 x unitsInTick / timeScale s.
+    // The VUI's timing, for recordings whose track header is lost: a frame lasts 2 x unitsInTick / timeScale s.
     std::uint32_t unitsInTick = 0;
     std::uint32_t timeScale = 0;
 
     std::uint32_t ChromaArrayType() const { return separateColourPlane ? 0 : chromaFormatIdc; }
-    std::uint32_t Width() const;  // in pixels, cropped; 0 when the cropping does not fit
-    std::uint32_t Height() const;
 };
+
+// Whether SPS of this profile carry chroma format and bit depths (the High profiles and their kin).
+bool HasChromaFormat(std::uint8_t profileIdc);
 
 struct PictureParameterSet {
     std::uint32_t id = 0;
@@ -62,8 +67,6 @@ public:
     // that cannot be read; the set of that id is then forgotten, so that no
     // slice is read with a set it does not belong to.
     bool Add(const std::uint8_t* nal, std::size_t size);
-    // Every SPS and PPS of a stored decoder configuration record.
-    void AddFromDecoderConfig(const std::uint8_t* record, std::size_t size);
 
     const PictureParameterSet* Pps(std::uint32_t id) const;
     // The SPS that a PPS refers to, if both were sent.

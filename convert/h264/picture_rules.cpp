@@ -22,8 +22,10 @@ bool OpensNewPicture(const SliceHeader& previous, const SliceHeader& next) {
 }
 
 bool CompletesFieldPair(const SliceHeader& first, const SliceHeader& second) {
+    // A first field with a memory reset counts as frame_num 0 once decoded.
+    const std::uint32_t firstFrameNum = first.memoryManagementReset ? 0 : first.frameNum;
     return first.fieldPic && second.fieldPic && first.bottomField != second.bottomField &&
-           first.frameNum == second.frameNum && (first.nalRefIdc == 0) == (second.nalRefIdc == 0) && !second.idr &&
+           firstFrameNum == second.frameNum && (first.nalRefIdc == 0) == (second.nalRefIdc == 0) && !second.idr &&
            !second.memoryManagementReset;
 }
 

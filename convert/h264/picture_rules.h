@@ -9,8 +9,8 @@ namespace quillon::h264 {
 bool OpensNewPicture(const SliceHeader& previous, const SliceHeader& next);
 
 // Whether the field that `second` opens completes the field that `first`
-// opened: opposite parity, one frame_num, both reference or both not, and the
-// second neither IDR nor a memory reset.
+// opened: opposite parity, one frame_num (0 after a memory reset in the
+// first), both reference or both not, and the second neither IDR nor a memory reset.
 bool CompletesFieldPair(const SliceHeader& first, const SliceHeader& second);
 
 }  // namespace quillon::h264

@@ -56,7 +56,9 @@ void ReadDecRefPicMarking(BitReader& bits, SliceHeader& slice) {
 
 }  // namespace
 
-std::optional<SliceHeader> ParseSliceHeader(const std::uint8_t* nal, std::size_t size, const ParameterSets& sets) {
+std::optional<SliceHeader> ParseSliceHeader(const std::uint8_t* nal, std::size_t size, const ParameterSets& sets,
+                                            bool* cutShort) {
+    if (cutShort) *cutShort = size < 2;
     if (size < 2) return std::nullopt;
     const std::uint8_t type = nal[0] & 0x1F;
     if (type != 1 && type != 2 && type != 5) return std::nullopt;
@@ -69,11 +71,14 @@ std::optional<SliceHeader> ParseSliceHeader(const std::uint8_t* nal, std::size_t
     slice.ppsId = bits.UnsignedExpGolomb(255);
     const PictureParameterSet* pps = bits.Ok() ? sets.Pps(slice.ppsId) : nullptr;
     std::shared_ptr<const SequenceParameterSet> sps = pps ? sets.SpsOf(*pps) : nullptr;
-    if (!sps) return std::nullopt;
+    if (!sps) {
+        if (cutShort) *cutShort = bits.Exhausted();
+        return std::nullopt;
+    }
     slice.pps = *pps;
     slice.sps = sps;
 
-    if (sps->separateColourPlane) bits.Bits(2);
+    if (sps->separateColourPlane) slice.colourPlaneId = bits.Bits(2);
     slice.frameNum = bits.Bits(sps->log2MaxFrameNum);
     if (!sps->frameMbsOnly) {
         slice.fieldPic = bits.Flag();
@@ -103,7 +108,10 @@ std::optional<SliceHeader> ParseSliceHeader(const std::uint8_t* nal, std::size_t
         (pps->weightedBipredIdc == 1 && slice.sliceType == SLICE_B))
         SkipPredWeightTable(bits, slice, l0Count, l1Count);
     if (slice.nalRefIdc != 0) ReadDecRefPicMarking(bits, slice);
-    if (!bits.Ok()) return std::nullopt;
+    if (!bits.Ok()) {
+        if (cutShort) *cutShort = bits.Exhausted();
+        return std::nullopt;
+    }
     return slice;
 }
 

@@ -14,6 +14,7 @@ struct SliceHeader {
     std::uint8_t nalRefIdc = 0;
     bool idr = false;
     std::uint32_t firstMbInSlice = 0;
+    std::uint32_t colourPlaneId = 0;  // with separate colour planes, each plane's slices start at macroblock 0
     std::uint32_t sliceType = 0;  // 0 P, 1 B, 2 I, 3 SP, 4 SI
     std::uint32_t ppsId = 0;
     std::uint32_t frameNum = 0;
@@ -33,7 +34,9 @@ struct SliceHeader {
 
 // `nal` starts at the NAL header byte of a slice (types 1, 2 or 5). Nothing
 // when the header is cut short, names a parameter set not sent, or holds a
-// value out of its range.
-std::optional<SliceHeader> ParseSliceHeader(const std::uint8_t* nal, std::size_t size, const ParameterSets& sets);
+// value out of its range; `cutShort`, when given, tells the first case, in
+// which more of the NAL unit may give the whole header.
+std::optional<SliceHeader> ParseSliceHeader(const std::uint8_t* nal, std::size_t size, const ParameterSets& sets,
+                                            bool* cutShort = nullptr);
 
 }  // namespace quillon::h264

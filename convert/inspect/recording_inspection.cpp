@@ -15,10 +15,16 @@
 namespace quillon {
 namespace {
 
+// The parameter sets of a track's record; none when it cannot be read.
+h264::DecoderConfig DecoderConfigOf(const BhdTrackInfo& track) {
+    std::string error;
+    return h264::ReadDecoderConfig({track.config, track.configLength}, error).value_or(h264::DecoderConfig{});
+}
+
 // Counts the samples of one video track as the conversion cuts them, and
-// which of them a salvaged conversion keeps.
+// which of them a salvaged conversion keeps (see VideoRestart).
 struct VideoTally {
-    explicit VideoTally(const BhdTrackInfo& track) : sampler(track.config, track.configLength) {}
+    explicit VideoTally(const BhdTrackInfo& track) : sampler(DecoderConfigOf(track)) {}
 
     void StartBlock() { restart.StartBlock(); }
     void AddNalUnit(const std::uint8_t* nal, std::uint32_t length) {
@@ -44,6 +50,7 @@ private:
     void Count(const std::optional<h264::PictureSample>& sample, bool cutByGap = false) {
         if (!sample) return;
         held -= sample->nalUnits;
+        if (sample->trailing) return;  // NAL units after the last picture: no picture of their own
         ++samples;
         kept += restart.Judge(*sample, cutByGap) == VideoRestart::Verdict::KEEP;
     }

@@ -8,9 +8,14 @@ namespace quillon::mp4 {
 namespace {
 
 constexpr std::uint8_t IOD_TAG = 0x10;
-constexpr std::uint8_t AUDIO_PROFILE_AAC = 0x02;
-constexpr std::uint8_t VISUAL_PROFILE_NONE_REQUIRED = 0x7F;
-constexpr std::uint8_t PROFILE_UNSPECIFIED = 0xFF;
+// ISO/IEC 14496-1 profile and level indications.
+constexpr std::uint8_t PROFILE_UNSPECIFIED = 0xFE;   // something is needed, no profile named
+constexpr std::uint8_t PROFILE_NONE_NEEDED = 0xFF;   // the file has nothing of that kind
+constexpr std::uint8_t VISUAL_PROFILE_AVC = 0x7F;    // what MP4 writers give H.264 tracks
+
+bool HasTrackOf(std::span<const Track> tracks, TrackKind kind) {
+    return std::any_of(tracks.begin(), tracks.end(), [&](const Track& track) { return track.kind == kind; });
+}
 
 void WriteMovieHeader(BoxBuffer& out, std::span<const Track> tracks) {
     std::uint64_t duration = 0;
@@ -41,32 +46,35 @@ void WriteMovieHeader(BoxBuffer& out, std::span<const Track> tracks) {
 }
 
 // The initial object descriptor: no URL, and the profiles that playing the file needs.
-void WriteObjectDescriptor(BoxBuffer& out) {
+void WriteObjectDescriptor(BoxBuffer& out, std::span<const Track> tracks) {
     BoxScope iods(out, "iods", 0, 0);
     out.Put8(IOD_TAG);
     for (int i = 0; i < 3; ++i) out.Put8(0x80);
     out.Put8(7);
     out.Put16(0x004F);  // object descriptor id 1, no URL, no inline profiles, reserved bits set
-    out.Put8(PROFILE_UNSPECIFIED);  // object descriptors
-    out.Put8(PROFILE_UNSPECIFIED);  // scene description
-    out.Put8(AUDIO_PROFILE_AAC);
-    out.Put8(VISUAL_PROFILE_NONE_REQUIRED);
-    out.Put8(PROFILE_UNSPECIFIED);  // graphics
+    out.Put8(PROFILE_NONE_NEEDED);  // object descriptors
+    out.Put8(PROFILE_NONE_NEEDED);  // scene description
+    out.Put8(HasTrackOf(tracks, TrackKind::Audio) ? PROFILE_UNSPECIFIED : PROFILE_NONE_NEEDED);
+    out.Put8(HasTrackOf(tracks, TrackKind::Video) ? VISUAL_PROFILE_AVC : PROFILE_NONE_NEEDED);
+    out.Put8(PROFILE_NONE_NEEDED);  // graphics
 }
 
 }  // namespace
 
-void WriteFileType(BoxBuffer& out) {
+void WriteFileType(BoxBuffer& out, std::span<const Track> tracks) {
     BoxScope ftyp(out, "ftyp");
     out.PutCode("isom");
     out.Put32(0x200);
-    for (const char* brand : {"isom", "iso2", "avc1", "mp41"}) out.PutCode(brand);
+    out.PutCode("isom");
+    out.PutCode("iso2");
+    if (HasTrackOf(tracks, TrackKind::Video)) out.PutCode("avc1");
+    out.PutCode("mp41");
 }
 
 void WriteMovie(BoxBuffer& out, std::span<const Track> tracks) {
     BoxScope moov(out, "moov");
     WriteMovieHeader(out, tracks);
-    WriteObjectDescriptor(out);
+    WriteObjectDescriptor(out, tracks);
     for (const Track& track : tracks) WriteTrack(out, track);
 }
 

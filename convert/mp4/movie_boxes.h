@@ -7,8 +7,8 @@
 
 namespace quillon::mp4 {
 
-// Brands of an MP4 file of H.264 video and AAC audio.
-void WriteFileType(BoxBuffer& out);
+// Brands of an MP4 file of H.264 video and AAC audio; avc1 only when there is video.
+void WriteFileType(BoxBuffer& out, std::span<const Track> tracks);
 
 // moov: mvhd, iods, then one trak per track in the order given.
 void WriteMovie(BoxBuffer& out, std::span<const Track> tracks);

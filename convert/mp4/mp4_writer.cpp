@@ -35,6 +35,11 @@ std::size_t Mp4Writer::AddAudioTrack(std::uint32_t id, std::vector<std::uint8_t>
     return tracks_.size() - 1;
 }
 
+void Mp4Writer::SetPixelAspectRatio(std::size_t track, std::uint32_t hSpacing, std::uint32_t vSpacing) {
+    tracks_.at(track).pixelAspectH = hSpacing;
+    tracks_.at(track).pixelAspectV = vSpacing;
+}
+
 void Mp4Writer::SetPresentationStart(std::size_t track, std::uint32_t mediaTime) {
     tracks_.at(track).presentationStart = mediaTime;
 }
@@ -45,7 +50,7 @@ bool Mp4Writer::SetCompositionOffsets(std::size_t track, std::span<const std::in
 
 bool Mp4Writer::Start(std::string& error) {
     BoxBuffer head;
-    WriteFileType(head);
+    WriteFileType(head, tracks_);
     mediaDataStart_ = head.Size();
     // Finish() knows whether the data passed 4 GiB and turns these 16 bytes into the header it needs.
     head.Open("free");

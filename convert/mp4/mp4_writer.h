@@ -22,6 +22,8 @@ public:
     // Video is timed in 1/90000 s, audio in 1/sampleRate s.
     std::size_t AddVideoTrack(std::uint32_t id, std::vector<std::uint8_t> avcC, std::uint16_t width, std::uint16_t height);
     std::size_t AddAudioTrack(std::uint32_t id, std::vector<std::uint8_t> audioSpecificConfig, std::uint32_t sampleRate);
+    // Video pixels are hSpacing wide for vSpacing high (a pasp box; the track header's width is stretched by it).
+    void SetPixelAspectRatio(std::size_t track, std::uint32_t hSpacing, std::uint32_t vSpacing);
     // The media time that is shown first (an edit list); 0 unless set.
     void SetPresentationStart(std::size_t track, std::uint32_t mediaTime);
     // Replaces the composition offsets of every sample added to a track; false when the count differs.

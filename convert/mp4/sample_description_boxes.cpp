@@ -39,8 +39,15 @@ void WriteAvc1(BoxBuffer& out, const Track& track) {
     out.PutZeros(32);   // no compressor name
     out.Put16(0x0018);  // colour, no alpha
     out.Put16(0xFFFF);
-    BoxScope avcC(out, "avcC");
-    out.PutBytes(track.decoderConfig);
+    {
+        BoxScope avcC(out, "avcC");
+        out.PutBytes(track.decoderConfig);
+    }
+    if (track.pixelAspectH != 0 && track.pixelAspectV != 0) {
+        BoxScope pasp(out, "pasp");
+        out.Put32(track.pixelAspectH);
+        out.Put32(track.pixelAspectV);
+    }
 }
 
 void WriteEsds(BoxBuffer& out, const Track& track) {
@@ -101,8 +108,8 @@ std::uint16_t ChannelsOfAudioConfig(std::span<const std::uint8_t> config) {
     used += 4;
     if (rateIndex == 0xF) used += 24;  // explicit rate
     const unsigned channelConfiguration = unsigned(bits >> (64 - used - 4)) & 0xF;
-    // Configuration 0 leaves the layout to a program config element; count it as stereo.
-    static constexpr std::uint16_t CHANNELS[16] = {2, 1, 2, 3, 4, 5, 6, 8, 2, 2, 2, 7, 8, 2, 2, 2};
+    // Configuration 0 leaves the layout to a program config element, and reserved ones name none: count them as stereo.
+    static constexpr std::uint16_t CHANNELS[16] = {2, 1, 2, 3, 4, 5, 6, 8, 2, 2, 2, 7, 8, 24, 8, 2};
     return CHANNELS[channelConfiguration];
 }
 

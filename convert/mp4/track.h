@@ -20,6 +20,9 @@ struct Track {
     std::vector<std::uint8_t> decoderConfig;
     std::uint16_t width = 0;   // video
     std::uint16_t height = 0;  // video
+    // Video: the pixel aspect ratio (pasp), horizontal:vertical; 0:0 writes none (square pixels).
+    std::uint32_t pixelAspectH = 0;
+    std::uint32_t pixelAspectV = 0;
     std::uint32_t sampleRate = 0;  // audio
     std::uint16_t channels = 0;    // audio
     // The media time (in the track's timescale) that is shown first; media before it is
@@ -32,6 +35,8 @@ struct Track {
     bool HasEdit() const { return EditMediaTime() != 0; }
     // The presented length in the movie's timescale.
     std::uint64_t PresentedDuration() const;
+    // The width pictures are shown at, pixels stretched by their aspect ratio, in 16.16 fixed point.
+    std::uint32_t DisplayWidth() const;
 };
 
 // value × multiplier / divisor without overflow for any 64-bit value and 32-bit factors, rounded up.

@@ -38,7 +38,7 @@ void WriteTrackHeader(BoxBuffer& out, const Track& track) {
     out.Put16(track.kind == TrackKind::Audio ? 0x0100 : 0);
     out.Put16(0);
     WriteUnityMatrix(out);
-    out.Put32(track.kind == TrackKind::Video ? std::uint32_t(track.width) << 16 : 0);
+    out.Put32(track.kind == TrackKind::Video ? track.DisplayWidth() : 0);
     out.Put32(track.kind == TrackKind::Video ? std::uint32_t(track.height) << 16 : 0);
 }
 

@@ -8,6 +8,7 @@
 #include "convert/h264/parameter_sets.h"
 #include "convert/salvage/block_check.h"
 #include "convert/salvage/salvage_plan.h"
+#include "convert/video_description.h"
 #include "convert/video_track_copier.h"
 #include "platform/file_io.h"
 
@@ -59,8 +60,8 @@ bool RepairVideo(std::FILE* file, const SalvagePlan& plan, std::uint32_t t, std:
     if (!parsed || !BuildStoredAvcRecord(*sps, *pps, record) || record.size() > BHD_CONFIG_CAPACITY) return false;
     std::copy(record.begin(), record.end(), track.config);
     track.configLength = std::uint32_t(record.size());
-    track.width = std::uint16_t(std::min<std::uint32_t>(parsed->Width(), UINT16_MAX));
-    track.height = std::uint16_t(std::min<std::uint32_t>(parsed->Height(), UINT16_MAX));
+    track.width = std::uint16_t(std::min<std::uint32_t>(parsed->width, UINT16_MAX));
+    track.height = std::uint16_t(std::min<std::uint32_t>(parsed->height, UINT16_MAX));
     if (VideoTrackCopier::FrameDuration(track.sampleDuration, track.timescale) == 0 && parsed->unitsInTick > 0 &&
         parsed->unitsInTick <= UINT32_MAX / 2) {
         track.timescale = parsed->timeScale;
@@ -75,8 +76,8 @@ bool RepairVideo(std::FILE* file, const SalvagePlan& plan, std::uint32_t t, std:
 bool TrackUsable(const BhdTrackInfo& track) {
     if (track.kind == BHD_TRACK_AUDIO) return track.sampleRate > 0 && track.sampleDuration > 0;
     if (track.kind != BHD_TRACK_VIDEO) return true;
-    std::vector<std::uint8_t> avcC;
-    return BuildAvcDecoderConfig(track.config, track.configLength, avcC) && track.width > 0 && track.height > 0 &&
+    std::string error;
+    return DescribeVideo(std::span(track.config, track.configLength), track.width, track.height, error).has_value() &&
            VideoTrackCopier::FrameDuration(track.sampleDuration, track.timescale) > 0;
 }
 

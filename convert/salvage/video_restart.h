@@ -9,7 +9,7 @@
 namespace quillon {
 
 // Where video starts again after pictures were lost: a picture that refers to no earlier one.
-inline bool IsRandomAccessPoint(const h264::PictureSample& sample) { return sample.sync; }
+inline bool IsRandomAccessPoint(const h264::PictureSample& sample) { return sample.randomAccessPoint; }
 
 class VideoRestart {
 public:

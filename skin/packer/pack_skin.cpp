@@ -3,6 +3,7 @@
 // application icon as byte arrays.
 //
 // usage: quillon_skin_pack OUT.cpp ICON.png MEMBER...
+//        quillon_skin_pack --zip OUT.zip MEMBER...   (the archive alone, for a resource compiler)
 // A member's name in the zip is its file name without folders.
 #include <zip.h>
 
@@ -129,14 +130,25 @@ bool WriteSource(const std::filesystem::path& path, const Bytes& zip, const Byte
     return out.good() || Fail("cannot write " + path.string());
 }
 
+bool WriteZip(const std::filesystem::path& path, const Bytes& zip) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
+    out.close();
+    return out.good() || Fail("cannot write " + path.string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s OUT.cpp ICON.png MEMBER...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.cpp ICON.png MEMBER...\n       %s --zip OUT.zip MEMBER...\n", argv[0], argv[0]);
         return 2;
     }
     const std::vector<std::filesystem::path> members(argv + 3, argv + argc);
+    if (std::string(argv[1]) == "--zip") {
+        const auto zip = PackZip(members);
+        return zip && WriteZip(argv[2], *zip) ? 0 : 1;
+    }
     const auto icon = ReadFile(argv[2]);
     if (!icon) {
         Fail(std::string("cannot read ") + argv[2]);

@@ -54,6 +54,24 @@ TEST(Bhd2mp4, UsageErrorsExitWithTwo) {
     }
 }
 
+TEST(Bhd2mp4, ARecordingThatMisstatesItsPictureSizeConvertsWithANote) {
+    const fs::path folder = testing::MakeTempFolder("note");
+    fixtures::RecordingOptions options;
+    options.videoFrames = 10;
+    options.audioSeconds = 0.4;
+    options.videoWidth = 320;  // the SPS says 160x120
+    fixtures::WriteFileBytes(folder / "in.bhd",
+                             fixtures::BuildRecording(fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264"),
+                                                      fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac"),
+                                                      options)
+                                 .file);
+    const CliRun run = Bhd2mp4(ShellQuote((folder / "in.bhd").string()) + " -o " + ShellQuote((folder / "out.mp4").string()));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "bhd2mp4: " + (folder / "in.bhd").string() +
+                              ": video track 0: the recording gives the video as 320x120, its SPS as 160x120; the SPS is followed\n");
+    EXPECT_TRUE(IsPlayableMp4(folder / "out.mp4"));
+}
+
 TEST(Bhd2mp4, HelpAndVersion) {
     const CliRun help = Bhd2mp4("--help");
     EXPECT_EQ(help.status, 0);

@@ -12,6 +12,7 @@
 #include "tests/convert/worker_harness.h"
 #include "tests/fixtures/gst_probe.h"
 #include "tests/fixtures/media_probe.h"
+#include "tests/fixtures/recording.h"
 
 namespace quillon {
 namespace {
@@ -53,7 +54,7 @@ TEST(ConversionWorker, ThreeBlocksPostThirdsThenTheEnd) {
     EXPECT_FALSE(fs::exists(StagedOutput::TemporaryName(job.output, 0)));
 }
 
-TEST(ConversionWorker, MovieTimescaleIs90000AndTheObjectDescriptorNamesBothProfiles) {
+TEST(ConversionWorker, MovieTimescaleIs90000AndTheObjectDescriptorNamesBothKinds) {
     const Job job = WriteInput(MakeSmallRecording(3));
     WorkerHarness harness;
     harness.SetPaths(job.input, job.output);
@@ -63,12 +64,44 @@ TEST(ConversionWorker, MovieTimescaleIs90000AndTheObjectDescriptorNamesBothProfi
     EXPECT_NE(trace.find("type:'mvhd' parent:'moov'"), std::string::npos);
     EXPECT_NE(trace.find("time scale = 90000"), std::string::npos);
     EXPECT_NE(trace.find("type:'iods' parent:'moov'"), std::string::npos);
-    // The initial object descriptor: audio profile 2, visual profile 0x7F.
-    const Bytes mp4 = fixtures::ReadFileBytes(job.output);
-    const std::size_t iods = FindCode(mp4, "iods") - 4;
-    ASSERT_LT(iods + 23, mp4.size());
-    EXPECT_EQ(mp4[iods + 21], 2);
-    EXPECT_EQ(mp4[iods + 22], 0x7F);
+}
+
+// The initial object descriptor asks for audio ("no profile named": any AAC
+// fits) and H.264 video only when the file has them; ftyp names avc1 only with video.
+struct TrackKinds {
+    const char* name;
+    bool video, audio;
+    std::uint8_t audioProfile, visualProfile;
+    const char* brands;
+};
+const TrackKinds KINDS[] = {
+    {"VideoAndAudio", true, true, 0xFE, 0x7F, "isomiso2avc1mp41"},
+    {"AudioOnly", false, true, 0xFE, 0xFF, "isomiso2mp41"},
+    {"VideoOnly", true, false, 0xFF, 0x7F, "isomiso2avc1mp41"},
+};
+
+TEST(ConversionWorker, TheObjectDescriptorAndBrandsNameOnlyTheKindsOfTrackThere) {
+    const fixtures::H264Stream video = fixtures::ReadAnnexB(fs::path(QUILLON_FIXTURE_STREAMS) / "video.h264");
+    const fixtures::AacStream audio = fixtures::ReadAdts(fs::path(QUILLON_FIXTURE_STREAMS) / "audio44k.aac");
+    for (const TrackKinds& kinds : KINDS) {
+        SCOPED_TRACE(kinds.name);
+        fixtures::RecordingOptions options;
+        options.videoFrames = kinds.video ? 10 : 0;
+        options.audioSeconds = kinds.audio ? 0.4 : 0;
+        const Job job = WriteInput(fixtures::BuildRecording(video, audio, options).file);
+        WorkerHarness harness;
+        harness.SetPaths(job.input, job.output);
+        ASSERT_EQ(harness.RunHere(), 0);
+        const Bytes mp4 = fixtures::ReadFileBytes(job.output);
+        const std::size_t iods = FindCode(mp4, "iods") - 4;
+        ASSERT_LT(iods + 23, mp4.size());
+        EXPECT_EQ(mp4[iods + 21], kinds.audioProfile);
+        EXPECT_EQ(mp4[iods + 22], kinds.visualProfile);
+        EXPECT_EQ(fixtures::RunCommand(std::string(QUILLON_FFPROBE) + " -v error -show_entries format_tags=compatible_brands -of csv=p=0 " +
+                                       fixtures::ShellQuote(job.output.string())),
+                  std::string(kinds.brands) + "\n");
+        EXPECT_EQ(fixtures::GStreamerPlayProblems(job.output), "");
+    }
 }
 
 TEST(ConversionWorker, NoBlocksGiveTracksWithoutSamplesAndNoProgress) {

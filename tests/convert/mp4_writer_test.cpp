@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "convert/mp4/sample_description_boxes.h"
 #include "convert/sample_queue.h"
 #include "platform/file_ranges.h"
 #include "tests/convert/bhd_file_builder.h"
@@ -264,6 +265,23 @@ TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) 
     EXPECT_EQ(fixtures::RunCommand(std::string(QUILLON_FFPROBE) + " -v error -select_streams a -show_entries stream=nb_frames -of csv=p=0 " +
                                    fixtures::ShellQuote(Output().string())),
               std::to_string(HOLE / PIECE) + "\n");
+}
+
+// mp4a's channel count, from the AudioSpecificConfig's channel configuration.
+TEST(AudioChannels, FollowTheChannelConfiguration) {
+    struct Case {
+        unsigned configuration;
+        std::uint16_t channels;
+    };
+    // 0 leaves the layout to a program config element, 8-10 and 15 are reserved: stereo is assumed.
+    const Case cases[] = {{0, 2}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 8}, {8, 2}, {11, 7}, {12, 8},
+                          {13, 24}, {14, 8}, {15, 2}};
+    for (const Case& c : cases) {
+        // AAC LC at 48 kHz (index 3).
+        const std::uint16_t config = std::uint16_t(2 << 11 | 3 << 7 | c.configuration << 3);
+        const Bytes asc{std::uint8_t(config >> 8), std::uint8_t(config)};
+        EXPECT_EQ(mp4::ChannelsOfAudioConfig(asc), c.channels) << c.configuration;
+    }
 }
 
 }  // namespace

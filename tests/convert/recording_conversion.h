@@ -14,6 +14,7 @@ struct ConvertedRecording {
 };
 
 // Writes the recording as in.bhd into a fresh temporary folder `folderName` and converts it to out.mp4 there.
-ConvertedRecording ConvertRecording(const fixtures::Recording& recording, const std::string& folderName);
+ConvertedRecording ConvertRecording(const fixtures::Recording& recording, const std::string& folderName,
+                                    const ConversionOptions& options = {});
 
 }  // namespace quillon::testing

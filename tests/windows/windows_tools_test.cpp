@@ -3,6 +3,7 @@
 // the Linux build does with the same files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -288,7 +289,8 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
     for (std::string line; std::getline(lines, line);)
         if (!line.ends_with('/')) names.insert(line);
     const std::string top = std::string(QUILLON_ZIP_FOLDER) + "/";
-    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe", top + "bhdinfo.exe"}));
+    EXPECT_EQ(names, (std::set<std::string>{top + "README.txt", top + "bhd2mp4.exe", top + "bhdinfo.exe",
+                                            top + "quillon.exe"}));
 
     // Unpacked alone, with no runtime library beside it, the program runs.
     const fs::path unpacked = root_ / "解压 后";
@@ -297,6 +299,26 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
                          &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(OnWindows(unpacked, unpacked / top / "bhd2mp4.exe", "--version"), OnLinux(unpacked, "--version"));
+
+    // The window program is one file as well: it needs no library but the system's own.
+    const std::set<std::string> systemLibraries{"advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll",
+                                                "gdiplus.dll",  "iphlpapi.dll", "kernel32.dll", "msvcrt.dll",
+                                                "ole32.dll",    "shell32.dll",  "shlwapi.dll",  "user32.dll",
+                                                "wininet.dll"};
+    const std::string imports = fixtures::RunCommand(
+        "x86_64-w64-mingw32-objdump -p " + ShellQuote((unpacked / top / "quillon.exe").string()), &status);
+    ASSERT_EQ(status, 0);
+    std::istringstream importLines(imports);
+    int libraries = 0;
+    for (std::string line; std::getline(importLines, line);) {
+        const auto at = line.find("DLL Name: ");
+        if (at == std::string::npos) continue;
+        std::string library = line.substr(at + 10);
+        for (char& c : library) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(systemLibraries.count(library)) << "quillon.exe needs " << library;
+        ++libraries;
+    }
+    EXPECT_GT(libraries, 0) << imports;
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ std::string WindowsName(const std::filesystem::path& path);
 // Where a name on drive C: of the prefix lies on Linux.
 std::filesystem::path LinuxPathOnDriveC(const std::string& windowsName);
 
+// Runs `wine PROGRAM ARGUMENTS` (shell words) and returns what it printed on
+// both streams. The output goes through a file: Wine's own processes, which
+// outlive the program, would hold a pipe open.
+std::string RunOnWine(const std::filesystem::path& program, const std::string& arguments, int* status);
+
 // Returns once every Windows program of the prefix has ended, and its server with them.
 void WaitForPrograms();
 

@@ -66,6 +66,12 @@ public:
     virtual void Invalidate(const UiRect& rect) = 0;
     // Plain text; an empty one hides the tip.
     virtual void ShowToolTip(std::u16string_view text, UiPoint client) = 0;
+    // The system's own handling of a message the toolkit leaves alone (moving
+    // the window by its caption, keyboard menus); hosts whose system has none return 0.
+    virtual LRESULT DefaultProcedure(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+        (void)message, (void)wParam, (void)lParam;
+        return 0;
+    }
 };
 
 }  // namespace quillon

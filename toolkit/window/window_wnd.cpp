@@ -306,7 +306,7 @@ void CWindowWnd::DeliverPosted(std::uint32_t message, WPARAM wParam, LPARAM lPar
     Dispatch(message, wParam, lParam);
 }
 
-LRESULT CWindowWnd::HandleMessage(std::uint32_t message, WPARAM wParam, LPARAM) {
+LRESULT CWindowWnd::HandleMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         DestroyWindow();
@@ -331,11 +331,11 @@ LRESULT CWindowWnd::HandleMessage(std::uint32_t message, WPARAM wParam, LPARAM) 
             SendMessage(WM_CLOSE);
             break;
         default:
-            break;
+            return m_native->DefaultProcedure(message, wParam, lParam);
         }
         return 0;
     default:
-        return 0;
+        return m_native ? m_native->DefaultProcedure(message, wParam, lParam) : 0;
     }
 }
 

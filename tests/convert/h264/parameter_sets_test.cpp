@@ -37,9 +37,7 @@ TEST(ParameterSets, ReadsTheTimingFieldsOfRealEncodes) {
         EXPECT_EQ(sps->frameMbsOnly, c.frameMbsOnly);
         EXPECT_EQ(sps->mbAdaptiveFrameField, c.mbAdaptiveFrameField);
         EXPECT_EQ(sps->maxNumReorderFrames, c.maxNumReorderFrames);
-        // What a recording whose description is lost takes from it: 160x120 at 25 fps.
-        EXPECT_EQ(sps->Width(), 160u);
-        EXPECT_EQ(sps->Height(), 120u);
+        // What a recording whose track header is lost takes from it: 25 fps.
         ASSERT_GT(sps->timeScale, 0u);
         EXPECT_EQ(double(2 * sps->unitsInTick) / sps->timeScale, 1.0 / 25);
         const auto pps = ParsePictureParameterSet(stream.firstPps.data(), stream.firstPps.size());
@@ -135,7 +133,8 @@ TEST(ParameterSets, AStoreKeepsSetsByIdAndForgetsOnesThatCannotBeRead) {
     const Bytes sps = testing::MakeSps(spsFields);
     const Bytes pps = testing::MakePps({.id = 9, .spsId = 3});
     ParameterSets sets;
-    sets.AddFromDecoderConfig(testing::MakeDecoderConfig(sps, pps).data(), testing::MakeDecoderConfig(sps, pps).size());
+    ASSERT_TRUE(sets.Add(sps.data(), sps.size()));
+    ASSERT_TRUE(sets.Add(pps.data(), pps.size()));
     ASSERT_TRUE(sets.Pps(9));
     ASSERT_TRUE(sets.SpsOf(*sets.Pps(9)));
     EXPECT_FALSE(sets.Pps(0));
@@ -151,17 +150,6 @@ TEST(ParameterSets, AStoreKeepsSetsByIdAndForgetsOnesThatCannotBeRead) {
     const Bytes cutPps(pps.begin(), pps.begin() + 2);
     EXPECT_FALSE(sets.Add(cutPps.data(), cutPps.size()));
     EXPECT_FALSE(sets.Pps(9));
-}
-
-TEST(ParameterSets, ADecoderConfigCutShortGivesWhatItHolds) {
-    const Bytes sps = testing::MakeSps({});
-    const Bytes pps = testing::MakePps({});
-    const Bytes record = testing::MakeDecoderConfig(sps, pps);
-    for (std::size_t size = 0; size <= record.size(); ++size) {
-        ParameterSets sets;
-        sets.AddFromDecoderConfig(record.data(), size);
-        EXPECT_EQ(sets.Pps(0) != nullptr, size == record.size()) << size;
-    }
 }
 
 }  // namespace

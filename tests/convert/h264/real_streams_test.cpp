@@ -41,7 +41,15 @@ const Case CASES[] = {
     {"bframes2.h264", true},
     {"bframes3-pyramid.h264", true},
     {"mbaff.h264", true},
+    {"intra-refresh.h264", false},  // recovery points between its IDR pictures
+    {"open-gop.h264", true},
 };
+
+// IDR pictures, and pictures that x264's recovery point SEI (its payload type first) opens.
+bool RandomAccessPoint(const std::vector<fixtures::Bytes>& nalUnits) {
+    return std::any_of(nalUnits.begin(), nalUnits.end(),
+                       [](const auto& n) { return (n[0] & 0x1F) == 5 || ((n[0] & 0x1F) == 6 && n[1] == 6); });
+}
 
 TEST(RealStreams, PicturesAreShownInTheDecodersOrder) {
     for (const Case& c : CASES) {
@@ -49,7 +57,7 @@ TEST(RealStreams, PicturesAreShownInTheDecodersOrder) {
         const fs::path path = fs::path(QUILLON_FIXTURE_STREAMS) / c.stream;
         const fixtures::H264Stream stream = fixtures::ReadAnnexB(path);
         const testing::Bytes config = testing::MakeDecoderConfig(stream.firstSps, stream.firstPps);
-        PictureSampler sampler(config.data(), config.size());
+        PictureSampler sampler(testing::ReadConfig(config));
         PresentationTimeline timeline(3600, 90000, 90000);
         std::vector<std::int64_t> decodingTimes;
         std::size_t unit = 0;
@@ -60,7 +68,7 @@ TEST(RealStreams, PicturesAreShownInTheDecodersOrder) {
             EXPECT_EQ(sample->nalUnits, nalUnits.size());
             EXPECT_EQ(sample->fields, 2u);
             EXPECT_TRUE(sample->order.has_value());
-            EXPECT_EQ(sample->sync, std::any_of(nalUnits.begin(), nalUnits.end(), [](const auto& n) { return (n[0] & 0x1F) == 5; }));
+            EXPECT_EQ(sample->randomAccessPoint, RandomAccessPoint(nalUnits));
             decodingTimes.push_back(timeline.Add(sample->fields, sample->order, sample->startsSequence).start);
         };
         for (const auto& nalUnits : stream.accessUnits)

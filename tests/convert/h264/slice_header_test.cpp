@@ -42,14 +42,19 @@ const Case CASES[] = {
     {"NonReferenceBSlice", Sps(0, true), {},
      {.nalRefIdc = 0, .firstMbInSlice = 40, .sliceType = 6, .frameNum = 4, .picOrderCntLsb = 2, .reorderRefList = true}},
     {"OrderCountType2LongFrameNum", Sps(2, true, 16), {}, {.sliceType = 0, .frameNum = 65535}},
+    {"ColourPlaneOfA444Stream", {.profileIdc = 244, .chromaFormatIdc = 3, .separateColourPlane = true}, {},
+     {.firstMbInSlice = 3, .sliceType = 2, .colourPlaneId = 2, .frameNum = 1, .picOrderCntLsb = 2}},
+    // Explicit weights for 32 references in both lists: a header of some 740 bytes before the marking.
+    {"WeightedBiPredictionWithManyReferences", Sps(0, true), {.weightedBipredIdc = 1},
+     {.sliceType = 1, .frameNum = 3, .picOrderCntLsb = 6, .memoryManagementReset = true, .weightedRefs = 32}},
 };
 
-std::optional<SliceHeader> Parse(const Bytes& nal, const Case& c) {
+std::optional<SliceHeader> Parse(const Bytes& nal, const Case& c, bool* cutShort = nullptr) {
     ParameterSets sets;
     const Bytes sps = testing::MakeSps(c.sps), pps = testing::MakePps(c.pps);
     sets.Add(sps.data(), sps.size());
     sets.Add(pps.data(), pps.size());
-    return ParseSliceHeader(nal.data(), nal.size(), sets);
+    return ParseSliceHeader(nal.data(), nal.size(), sets, cutShort);
 }
 
 TEST(SliceHeader, ReadsWrittenFields) {
@@ -71,17 +76,33 @@ TEST(SliceHeader, ReadsWrittenFields) {
         EXPECT_EQ(slice->deltaPicOrderCnt[1], c.slice.deltaPicOrderCnt[1]);
         EXPECT_EQ(slice->redundantPicCnt, c.slice.redundantPicCnt);
         EXPECT_EQ(slice->memoryManagementReset, c.slice.memoryManagementReset);
+        EXPECT_EQ(slice->colourPlaneId, c.slice.colourPlaneId);
         EXPECT_EQ(slice->sps->picOrderCntType, c.sps.picOrderCntType);
     }
 }
 
-// Every cut that ends before the marking is refused, and none is read past.
+TEST(SliceHeader, AHeaderOfHundredsOfBytesIsReadToItsEnd) {
+    const Case& c = CASES[std::size(CASES) - 1];
+    const Bytes nal = testing::MakeSlice(c.slice, c.sps, c.pps);
+    ASSERT_GT(nal.size(), 700u);
+    const auto slice = Parse(nal, c);
+    ASSERT_TRUE(slice);
+    EXPECT_TRUE(slice->memoryManagementReset);
+}
+
+// Every cut that ends before the marking is refused as cut short, and none is read past.
 TEST(SliceHeader, CutHeadersAreRefused) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         const Bytes nal = testing::MakeSlice(c.slice, c.sps, c.pps);
-        for (std::size_t size = 0; size + 2 < nal.size(); ++size)
-            EXPECT_FALSE(Parse(Bytes(nal.begin(), nal.begin() + std::ptrdiff_t(size)), c)) << size;
+        for (std::size_t size = 0; size + 2 < nal.size(); ++size) {
+            bool cutShort = false;
+            EXPECT_FALSE(Parse(Bytes(nal.begin(), nal.begin() + std::ptrdiff_t(size)), c, &cutShort)) << size;
+            EXPECT_TRUE(cutShort) << size;
+        }
+        bool cutShort = true;
+        EXPECT_TRUE(Parse(nal, c, &cutShort));
+        EXPECT_FALSE(cutShort);
     }
 }
 
@@ -100,7 +121,9 @@ TEST(SliceHeader, ValuesOutOfRangeAreRefused) {
     const Bytes badType = testing::NalWriter(0x65).Ue(0).Ue(10).Ue(0).Bits(0, 40).Finish();
     EXPECT_FALSE(Parse(badType, c));
     const Bytes badMarking = testing::NalWriter(0x41).Ue(0).Ue(2).Ue(0).Bits(0, 4).Bits(0, 5).Flag(true).Ue(7).Ue(0).Finish();
-    EXPECT_FALSE(Parse(badMarking, c));
+    bool cutShort = true;
+    EXPECT_FALSE(Parse(badMarking, c, &cutShort));
+    EXPECT_FALSE(cutShort);  // more bytes would not help
 }
 
 }  // namespace

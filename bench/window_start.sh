@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Times from start to the main window shown (mapped at the skin's 1000 x 700)
+# for quillon.exe under Wine beside the Linux quillon, on one Xvfb server, in
+# one run: the two take turns, and each figure is the median of
+# QUILLON_BENCH_RUNS runs (default 5). Wine's server stays up between the runs
+# (it ends seconds after its last program), as on a desktop where programs run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+runs=${QUILLON_BENCH_RUNS:-5}
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+# windows_tools cross-builds quillon.exe in the build tree (and its libraries, once).
+cmake --build "$build" --target quillon windows_tools
+linux_program="$build/ui/app/quillon"
+windows_program="$build/tests/windows/cross/ui/app/quillon.exe"
+
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
+server=$!
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+cleanup() {
+  wineserver -k 2> /dev/null || true
+  kill "$server" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+while [[ ! -s $work/display ]]; do sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+wineboot --init > /dev/null 2>&1
+
+# Milliseconds from the start of "$@" to a visible 1000x700 window of X class $1.
+time_to_window() {
+  local class=$1
+  shift
+  local start
+  start=$(date +%s%N)
+  "$@" > /dev/null 2>&1 &
+  local program=$!
+  while :; do
+    for window in $(xdotool search --onlyvisible --class "^${class//./\\.}\$" 2> /dev/null); do
+      if xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1000x700'; then
+        echo $((($(date +%s%N) - start) / 1000000))
+        kill "$program" 2> /dev/null || true
+        wait "$program" 2> /dev/null || true
+        return
+      fi
+    done
+    sleep 0.01
+  done
+}
+
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# A first start of each, not counted: Wine makes its font cache, both fill the disk cache.
+time_to_window quillon.exe wine "$windows_program" > /dev/null
+time_to_window quillon env QT_QPA_PLATFORM=xcb "$linux_program" > /dev/null
+: > "$work/windows"
+: > "$work/linux"
+for ((i = 0; i < runs; i++)); do
+  time_to_window quillon.exe wine "$windows_program" >> "$work/windows"
+  time_to_window quillon env QT_QPA_PLATFORM=xcb "$linux_program" >> "$work/linux"
+done
+windows_ms=$(median < "$work/windows")
+linux_ms=$(median < "$work/linux")
+echo "start to window shown, median of $runs:"
+echo "  quillon.exe under Wine: ${windows_ms} ms"
+echo "  quillon on Linux:       ${linux_ms} ms"
+awk -v w="$windows_ms" -v l="$linux_ms" 'BEGIN { if (l > 0) printf "  Wine / Linux: %.2f\n", w / l }'

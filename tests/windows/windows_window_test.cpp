@@ -1,0 +1,574 @@
+// quillon.exe under Wine on Xvfb, beside the Linux window on the same server:
+// the same window to the pixel outside its texts, every text drawn where Linux
+// draws it (no blank, no boxes for Chinese), files named on the command line
+// listed and converted through the window into the MP4s the Linux build writes.
+// The screenshots stay beside the test for whoever wants to look.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <span>
+
+#include "tests/fixtures/elementary_streams.h"
+#include "tests/fixtures/media_probe.h"
+#include "tests/fixtures/recording.h"
+#include "tests/windows/wine_prefix.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString QUILLON_EXE = QStringLiteral(QUILLON_WINDOWS_BUILD "/ui/app/quillon.exe");
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 1024;
+constexpr int WINDOW_WIDTH = 1000;  // the skin's size
+constexpr int WINDOW_HEIGHT = 700;
+
+// Where the main window writes text, a little larger than the text itself.
+struct TextBox {
+    const char* what;
+    QRect box;
+};
+const TextBox MAIN_WINDOW_TEXTS[] = {
+    {"the title", {50, 12, 177, 32}},      {"the version line", {0, 676, 260, 24}},
+    {"清空列表", {92, 60, 76, 27}},        {"删除列表项", {331, 60, 90, 27}},
+    {"复位列表", {585, 60, 75, 27}},       {"添加BHD", {831, 60, 76, 27}},
+    {"BHD文件", {326, 92, 76, 27}},        {"状态", {727, 92, 48, 27}},
+    {"保存到:", {2, 559, 61, 27}},          {"选择", {933, 559, 49, 27}},
+    {"开始转换", {133, 598, 76, 28}},      {"暂停/继续", {458, 598, 81, 28}},
+    {"停止转换", {790, 598, 76, 28}},      {"0.0%", {467, 637, 66, 28}},
+};
+
+int ChannelDistance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+const TextBox ABOUT_WINDOW_TEXTS[] = {
+    {"the title", {6, 6, 120, 31}},        {"the first line", {0, 41, 544, 25}},
+    {"the second line", {0, 66, 436, 24}}, {"the third line", {0, 90, 518, 24}},
+    {"the fourth line", {0, 114, 305, 23}}, {"the offline line", {0, 143, 186, 20}},
+    {"支持我们", {162, 569, 77, 24}},      {"关闭返回", {561, 569, 77, 24}},
+};
+
+bool InAnyBox(std::span<const TextBox> texts, QPoint point) {
+    return std::any_of(texts.begin(), texts.end(), [&](const TextBox& text) { return text.box.contains(point); });
+}
+
+// The pixels of text in a box: those far from the most common colour of its edge, where no text reaches.
+std::vector<QPoint> Ink(const QImage& image, const QRect& box) {
+    std::map<QRgb, int> counts;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        ++counts[image.pixel(x, box.top())];
+        ++counts[image.pixel(x, box.bottom())];
+    }
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        ++counts[image.pixel(box.left(), y)];
+        ++counts[image.pixel(box.right(), y)];
+    }
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    std::vector<QPoint> ink;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (ChannelDistance(image.pixel(x, y), background) > 48) ink.emplace_back(x, y);
+        }
+    }
+    return ink;
+}
+
+// The share of these ink pixels that have ink of the other picture within reach pixels.
+double Covered(const std::vector<QPoint>& ink, const std::vector<QPoint>& other, int reach) {
+    if (ink.empty()) return 0;
+    std::vector<bool> near(WINDOW_WIDTH * WINDOW_HEIGHT, false);
+    for (const QPoint& p : other) {
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int x = p.x() + dx;
+                const int y = p.y() + dy;
+                if (x >= 0 && y >= 0 && x < WINDOW_WIDTH && y < WINDOW_HEIGHT) near[y * WINDOW_WIDTH + x] = true;
+            }
+        }
+    }
+    const auto hits = std::count_if(ink.begin(), ink.end(), [&](QPoint p) { return near[p.y() * WINDOW_WIDTH + p.x()]; });
+    return double(hits) / double(ink.size());
+}
+
+// Of thin strokes inside Linux's: above 0.7 for the same text, about 0.4 for another word there.
+constexpr double SAME_TEXT = 0.6;
+
+// The same text in the same place: about as much ink, lying where the other's lies.
+void ExpectSameText(const QImage& windows, const QImage& linux, const QRect& box, const std::string& what) {
+    const std::vector<QPoint> drawn = Ink(windows, box);
+    const std::vector<QPoint> expected = Ink(linux, box);
+    ASSERT_GE(expected.size(), 20u) << what << ": the Linux window shows no text here";
+    // GDI+ on Wine draws thinner stems than FreeType does on Linux.
+    ASSERT_GE(drawn.size(), expected.size() / 3) << what << ": blank or thin on Windows";
+    EXPECT_LE(drawn.size(), expected.size() * 2) << what << ": more ink than text would leave (boxes?)";
+    // Thin strokes lie inside Linux's, which lie within a pixel of them.
+    EXPECT_GE(Covered(drawn, expected, 0), SAME_TEXT) << what << ": ink where Linux has none";
+    EXPECT_GE(Covered(expected, drawn, 1), 0.75) << what << ": Linux's glyphs missing on Windows";
+}
+
+// Outside the texts every pixel as on Linux, but for a few where rounded corners blend; the texts alike.
+void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const TextBox> texts) {
+    ASSERT_EQ(windows.size(), linux.size());
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < linux.height(); ++y) {
+        for (int x = 0; x < linux.width(); ++x) {
+            if (InAnyBox(texts, {x, y}) || ChannelDistance(windows.pixel(x, y), linux.pixel(x, y)) <= 24) continue;
+            if (differing++ == 0) first = {x, y};
+        }
+    }
+    EXPECT_LE(differing, 400) << "first at " << first.x() << "," << first.y();
+    for (const TextBox& text : texts) ExpectSameText(windows, linux, text.box, text.what);
+}
+
+struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+};
+
+class WindowOnWine : public testing::Test {
+protected:
+    virtual QSize ScreenSize() const { return {SCREEN_WIDTH, SCREEN_HEIGHT}; }
+
+    void SetUp() override {
+        // -displayfd 1: the server picks a free display and writes its number to our pipe.
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("%1x%2x24").arg(ScreenSize().width()).arg(ScreenSize().height()),
+                       QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        QByteArray display;
+        if (server_.waitForStarted(10000)) {
+            while (!display.contains('\n') && server_.waitForReadyRead(10000)) display += server_.readAllStandardOutput();
+        }
+        display = display.trimmed();
+        ASSERT_FALSE(display.isEmpty()) << "Xvfb cannot start";
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        root_ = test::MakeFolder("quillon-window");
+    }
+
+    void TearDown() override {
+        Stop(linux_);
+        Stop(windows_);
+        // Wine's own processes (and a program that outlived its loader) go with the server.
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+        Stop(server_);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    static void Stop(QProcess& process) {
+        if (process.state() == QProcess::NotRunning) return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) process.kill();
+        process.waitForFinished(5000);
+    }
+
+    QString Output(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment_);
+        process.start(program, arguments);
+        process.waitForFinished(20000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+
+    void Start(QProcess& process, const QString& program, const QStringList& arguments) {
+        process.setProcessEnvironment(environment_);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForStarted(20000)) << program.toStdString();
+    }
+
+    void StartLinux(const QStringList& files = {}) { Start(linux_, QStringLiteral(QUILLON_LINUX), files); }
+    void StartWindows(const QStringList& files = {}) {
+        Start(windows_, QStringLiteral("wine"), QStringList{QUILLON_EXE} + files);
+    }
+
+    // The program's visible windows of that X class: the main window, boxes (not the systems' helper windows).
+    QStringList Windows(const QString& windowClass) {
+        QStringList shown;
+        for (const QString& window :
+             Output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--class"),
+                                                QStringLiteral("^%1$").arg(QRegularExpression::escape(windowClass))})
+                 .split(u'\n', Qt::SkipEmptyParts)) {
+            const Geometry geometry = GeometryOf(window);
+            if (geometry.width >= 100 && geometry.height >= 50) shown << window;
+        }
+        return shown;
+    }
+
+    Geometry GeometryOf(const QString& window) {
+        const QString info =
+            Output(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        const auto field = [&](const char* name) {
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(name))).match(info);
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        return {field("X"), field("Y"), field("WIDTH"), field("HEIGHT")};
+    }
+
+    // The window of that class at the skin's size (times scale), once it is shown and painted.
+    QString WaitForMainWindow(const QString& windowClass, int scale = 1) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 90000) {
+            for (const QString& window : Windows(windowClass)) {
+                const Geometry geometry = GeometryOf(window);
+                if (geometry.width == WINDOW_WIDTH * scale && geometry.height == WINDOW_HEIGHT * scale) {
+                    QThread::msleep(1500);  // the first paint
+                    return window;
+                }
+            }
+            QThread::msleep(300);
+        }
+        return {};
+    }
+
+    // The window as the screen shows it, kept as name in the working folder.
+    QImage Screenshot(const QString& window, const QString& name) {
+        const Geometry at = GeometryOf(window);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-display"), environment_.value(QStringLiteral("DISPLAY")),
+                           QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                           QStringLiteral("%1x%2+%3+%4").arg(at.width).arg(at.height).arg(at.x).arg(at.y),
+                           QStringLiteral("+repage"), name});
+        return QImage(name).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Keys go to the window under the pointer on a server without a window manager.
+    void Keys(const QString& window, const QStringList& keys) {
+        const Geometry at = GeometryOf(window);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + WINDOW_WIDTH / 2),
+                                           QString::number(at.y + WINDOW_HEIGHT / 2)});
+        Output(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                      QStringLiteral("50")} + keys);
+    }
+
+    // Waits for the program to show that many windows; false when it does not within the time.
+    bool WaitForWindows(const QString& windowClass, qsizetype count) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            if (Windows(windowClass).size() == count) return true;
+            QThread::msleep(300);
+        }
+        return false;
+    }
+
+    void Click(const QString& window, int x, int y) {
+        const Geometry at = GeometryOf(window);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + x),
+                                           QString::number(at.y + y), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // The Linux window with these files, as the screen shows it; closed again afterwards.
+    QImage LinuxLook(const QStringList& files, const QString& name) {
+        StartLinux(files);
+        const QString window = WaitForMainWindow(QStringLiteral("quillon"));
+        EXPECT_FALSE(window.isEmpty()) << "no Linux window";
+        const QImage look = window.isEmpty() ? QImage() : Screenshot(window, name);
+        Stop(linux_);
+        return look;
+    }
+
+    QProcess server_;
+    QProcess linux_;
+    QProcess windows_;
+    QProcessEnvironment environment_;
+    fs::path root_;
+};
+
+TEST_F(WindowOnWine, ShowsTheLinuxWindowCentredAtTheSkinsSize) {
+    const QImage linux = LinuxLook({}, QStringLiteral("quillon-window-linux.png"));
+    ASSERT_EQ(linux.size(), QSize(WINDOW_WIDTH, WINDOW_HEIGHT));
+
+    StartWindows();
+    const QString window = WaitForMainWindow(QStringLiteral("quillon.exe"));
+    ASSERT_FALSE(window.isEmpty()) << "no 1000 x 700 window of quillon.exe";
+    const Geometry geometry = GeometryOf(window);
+    EXPECT_LE(std::abs(geometry.x - (SCREEN_WIDTH - WINDOW_WIDTH) / 2), 1);
+    EXPECT_LE(std::abs(geometry.y - (SCREEN_HEIGHT - WINDOW_HEIGHT) / 2), 1);
+    const QImage windows = Screenshot(window, QStringLiteral("quillon-window-wine.png"));
+    ASSERT_EQ(windows.size(), linux.size());
+
+    ExpectSameLook(windows, linux, MAIN_WINDOW_TEXTS);
+}
+
+// The state cells of the job list's first rows, and the one below them.
+const QRect STATE_CELLS[] = {{708, 122, 50, 23}, {708, 146, 50, 23}};
+const QRect CELL_BELOW_ROWS{708, 170, 50, 22};
+constexpr QPoint START_BUTTON{170, 611};
+
+// Names with spaces and Chinese characters, in a folder named so too.
+const char* const RECORDINGS[] = {"第一段 录像.bhd", "夜间 2.bhd"};
+
+TEST_F(WindowOnWine, ListsNamedFilesAndConvertsThemIntoTheFilesLinuxWrites) {
+    std::map<std::string, QImage> listed;
+    std::map<std::string, QImage> converted;
+    for (const char* side : {"linux", "windows"}) {
+        const bool windows = std::string(side) == "windows";
+        const fs::path folder = root_ / side / "录像 2026";
+        fs::create_directories(folder);
+        QStringList files;
+        for (const char* name : RECORDINGS) {
+            fixtures::WriteRecordingFile(folder / name, 2);
+            const std::string path = windows ? test::WindowsName(folder / name) : (folder / name).string();
+            files << QString::fromStdString(path);
+        }
+        const QString windowClass = windows ? QStringLiteral("quillon.exe") : QStringLiteral("quillon");
+        if (windows) {
+            StartWindows(files);
+        } else {
+            StartLinux(files);
+        }
+        const QString window = WaitForMainWindow(windowClass);
+        ASSERT_FALSE(window.isEmpty()) << side << ": no main window";
+        listed[side] = Screenshot(window, QStringLiteral("quillon-listed-%1.png").arg(QLatin1String(side)));
+
+        Click(window, START_BUTTON.x(), START_BUTTON.y());
+        // The end box comes up beside the main window once the list is done.
+        QElapsedTimer timer;
+        timer.start();
+        while (Windows(windowClass).size() < 2 && timer.elapsed() < 60000) QThread::msleep(300);
+        ASSERT_GE(Windows(windowClass).size(), 2) << side << ": no end box";
+        QThread::msleep(500);
+        converted[side] = Screenshot(window, QStringLiteral("quillon-converted-%1.png").arg(QLatin1String(side)));
+        Stop(windows ? windows_ : linux_);
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    }
+    for (const QRect& cell : STATE_CELLS) {
+        ExpectSameText(listed["windows"], listed["linux"], cell, "等待");
+        ExpectSameText(converted["windows"], converted["linux"], cell, "完成");
+    }
+    // The comparison tells the two states apart.
+    EXPECT_LT(Covered(Ink(converted["windows"], STATE_CELLS[0]), Ink(listed["linux"], STATE_CELLS[0]), 0), SAME_TEXT)
+        << "完成 looks like 等待";
+    EXPECT_TRUE(Ink(listed["windows"], CELL_BELOW_ROWS).empty()) << "a row more than files named";
+
+    for (const char* name : RECORDINGS) {
+        const std::string output = std::string(name) + ".mp4";
+        const fixtures::Bytes expected = fixtures::ReadFileBytes(root_ / "linux" / "录像 2026" / output);
+        ASSERT_FALSE(expected.empty()) << output << ": the Linux window wrote nothing";
+        EXPECT_TRUE(fixtures::ReadFileBytes(root_ / "windows" / "录像 2026" / output) == expected)
+            << output << " differs from the Linux window's";
+    }
+}
+
+constexpr QPoint ABOUT_BUTTON{893, 18};
+
+TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
+    const QString exe = QStringLiteral("quillon.exe");
+    const fs::path typed = root_ / "typed.bhd";  // typed by key presses: plain letters
+    fixtures::WriteRecordingFile(typed, 1);
+    // The Linux about window, to hold Windows' to.
+    StartLinux();
+    const QString linuxWindow = WaitForMainWindow(QStringLiteral("quillon"));
+    ASSERT_FALSE(linuxWindow.isEmpty());
+    Click(linuxWindow, ABOUT_BUTTON.x(), ABOUT_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(QStringLiteral("quillon"), 2)) << "no Linux about window";
+    QThread::msleep(1000);
+    QImage linuxAbout;
+    for (const QString& shown : Windows(QStringLiteral("quillon"))) {
+        if (shown != linuxWindow) linuxAbout = Screenshot(shown, QStringLiteral("quillon-about-linux.png"));
+    }
+    Stop(linux_);
+
+    StartWindows();
+    const QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+
+    // The about window over the main one, as on Linux, and Escape closes it.
+    Click(window, ABOUT_BUTTON.x(), ABOUT_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "no about window";
+    QString about;
+    for (const QString& shown : Windows(exe)) {
+        if (shown != window) about = shown;
+    }
+    ASSERT_FALSE(about.isEmpty());
+    const Geometry aboutGeometry = GeometryOf(about);
+    EXPECT_EQ(aboutGeometry.width, 800);
+    EXPECT_EQ(aboutGeometry.height, 600);
+    QThread::msleep(1000);
+    ExpectSameLook(Screenshot(about, QStringLiteral("quillon-about-wine.png")), linuxAbout, ABOUT_WINDOW_TEXTS);
+    Keys(about, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the about window open";
+
+    // Ctrl+O is 添加BHD: the system's open dialog; a name typed into it is listed.
+    Click(window, 500, 400);
+    Keys(window, {QStringLiteral("ctrl+o")});
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "Ctrl+O opened no dialog";
+    QThread::msleep(1000);
+    Output(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                       QString::fromStdString(test::WindowsName(typed))});
+    Output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(WaitForWindows(exe, 1)) << "the dialog stayed open";
+    QThread::msleep(1500);  // the list repaints where the dialog was
+    const QImage listed = Screenshot(window, QStringLiteral("quillon-typed-wine.png"));
+    EXPECT_GE(Ink(listed, STATE_CELLS[0]).size(), 20u) << "the typed file is not listed";
+    EXPECT_TRUE(Ink(listed, STATE_CELLS[1]).empty()) << "more rows than files";
+
+    // Delete takes the focused row off the list.
+    Click(window, 300, STATE_CELLS[0].center().y());
+    Keys(window, {QStringLiteral("Delete")});
+    QThread::msleep(1000);
+    EXPECT_TRUE(Ink(Screenshot(window, QStringLiteral("quillon-deleted-wine.png")), STATE_CELLS[0]).empty())
+        << "Delete left the row";
+    EXPECT_EQ(windows_.state(), QProcess::Running);
+}
+
+constexpr QPoint PAUSE_BUTTON{498, 611};
+constexpr QPoint STOP_BUTTON{828, 611};
+// Large enough that a conversion runs for seconds under Wine.
+constexpr int LARGE_RECORDING_MIB = 120;
+
+// The fixture clip repeated into a recording of that size, named prefix.bhd.
+void WriteLargeRecording(const fs::path& prefix, int mebibytes) {
+    const fs::path streams = QUILLON_FIXTURE_STREAMS;
+    int status = -1;
+    const std::string output = fixtures::RunCommand(
+        fixtures::ShellQuote(QUILLON_MAKE_BENCH_RECORDING) + " " + fixtures::ShellQuote((streams / "video.h264").string()) +
+            " " + fixtures::ShellQuote((streams / "audio44k.aac").string()) + " " + std::to_string(mebibytes) + " " +
+            fixtures::ShellQuote(prefix.string()) + " 25 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+}
+
+std::uintmax_t SizeOr0(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : size;
+}
+
+TEST_F(WindowOnWine, PausedResumedAndStoppedConversionsLeavePlayableFiles) {
+    const fs::path input = root_ / "大 录像.bhd";
+    WriteLargeRecording(root_ / "大 录像", LARGE_RECORDING_MIB);
+    const fs::path output = root_ / "大 录像.bhd.mp4";
+    const fs::path staged = root_ / "大 录像.bhd.mp4.part";
+    const QString exe = QStringLiteral("quillon.exe");
+    const QString name = QString::fromStdString(test::WindowsName(input));
+
+    // Paused at once: the output stops growing; resumed: it is finished, and plays.
+    StartWindows({name});
+    QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    const Geometry at = GeometryOf(window);
+    const auto point = [&](QPoint p) { return QStringList{QString::number(at.x + p.x()), QString::number(at.y + p.y())}; };
+    Output(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove")} + point(START_BUTTON) +
+                                          QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove")} +
+                                          point(PAUSE_BUTTON) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(1500);
+    ASSERT_TRUE(fs::exists(staged)) << "the conversion did not start, or ended before the pause";
+    const std::uintmax_t pausedSize = SizeOr0(staged);
+    QThread::msleep(1500);
+    EXPECT_FALSE(fs::exists(output)) << "finished before the pause took hold";
+    EXPECT_EQ(SizeOr0(staged), pausedSize) << "the paused conversion went on";
+    Click(window, PAUSE_BUTTON.x(), PAUSE_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "no end box after resuming";
+    EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
+    const fixtures::MediaProbe whole = fixtures::ProbeMedia(output);
+    EXPECT_EQ(whole.streams.size(), 2u);
+    Stop(windows_);
+    QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+
+    // Stopped at once: what was converted is a playable file of its own.
+    fs::remove(output);
+    StartWindows({name});
+    window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    Output(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove")} + point(START_BUTTON) +
+                                          QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove")} +
+                                          point(STOP_BUTTON) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+    QElapsedTimer timer;
+    timer.start();
+    while (!fs::exists(output) && timer.elapsed() < 30000) QThread::msleep(200);
+    QThread::msleep(500);
+    ASSERT_TRUE(fs::exists(output)) << "stopping left no file";
+    EXPECT_FALSE(fs::exists(staged));
+    EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
+    const std::size_t kept = fixtures::ProbeMedia(output).packets.size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, whole.packets.size()) << "stopping did not stop";
+}
+
+TEST_F(WindowOnWine, QuittingWhileAJobRunsLeavesAPlayableFile) {
+    const fs::path input = root_ / "大 录像.bhd";
+    WriteLargeRecording(root_ / "大 录像", LARGE_RECORDING_MIB);
+    const fs::path output = root_ / "大 录像.bhd.mp4";
+    StartWindows({QString::fromStdString(test::WindowsName(input))});
+    const QString window = WaitForMainWindow(QStringLiteral("quillon.exe"));
+    ASSERT_FALSE(window.isEmpty());
+    Click(window, START_BUTTON.x(), START_BUTTON.y());
+    QThread::msleep(300);
+    // Alt+F4 is the system's close command, which ends the program at once.
+    Keys(window, {QStringLiteral("alt+F4")});
+    ASSERT_TRUE(windows_.waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(fs::exists(output)) << "no MP4 after quitting";
+    EXPECT_FALSE(fs::exists(root_ / "大 录像.bhd.mp4.part"));
+    // A whole conversion is a little larger than its recording.
+    EXPECT_LT(fs::file_size(output), fs::file_size(input)) << "the job had ended before the quit";
+    EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
+    EXPECT_FALSE(fixtures::ProbeMedia(output).packets.empty());
+}
+
+// Windows at twice the pixels per inch, on a screen where the window fits at twice its size.
+class WindowOnWineAt192Dpi : public WindowOnWine {
+protected:
+    QSize ScreenSize() const override { return {2400, 1600}; }
+
+    static void SetPixelsPerInch(int dpi) {
+        QProcess::execute(QStringLiteral("wine"),
+                          {QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKCU\\Control Panel\\Desktop"),
+                           QStringLiteral("/v"), QStringLiteral("LogPixels"), QStringLiteral("/t"),
+                           QStringLiteral("REG_DWORD"), QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")});
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    }
+    void SetUp() override {
+        WindowOnWine::SetUp();
+        SetPixelsPerInch(192);
+    }
+    void TearDown() override {
+        WindowOnWine::TearDown();
+        SetPixelsPerInch(96);
+    }
+};
+
+TEST_F(WindowOnWineAt192Dpi, ScalesTheWholeWindowByTwo) {
+    const QImage linux = LinuxLook({}, QStringLiteral("quillon-window-linux-1x.png"));
+    ASSERT_EQ(linux.size(), QSize(WINDOW_WIDTH, WINDOW_HEIGHT));
+    StartWindows();
+    const QString window = WaitForMainWindow(QStringLiteral("quillon.exe"), 2);
+    ASSERT_FALSE(window.isEmpty()) << "no 2000 x 1400 window of quillon.exe";
+    const QImage scaled = Screenshot(window, QStringLiteral("quillon-window-wine-2x.png"));
+    // Two by two device pixels are one of the skin's: the same colours, blended at the edges.
+    const QImage halved = scaled.scaled(linux.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int differing = 0;
+    for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+        for (int x = 0; x < WINDOW_WIDTH; ++x) {
+            if (!InAnyBox(MAIN_WINDOW_TEXTS, {x, y}) && ChannelDistance(halved.pixel(x, y), linux.pixel(x, y)) > 32) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_LE(differing, WINDOW_WIDTH * WINDOW_HEIGHT / 100);
+    for (const TextBox& text : MAIN_WINDOW_TEXTS) {
+        EXPECT_GE(Ink(halved, text.box).size(), 20u) << text.what << ": no text at twice the size";
+    }
+}
+
+}  // namespace
+}  // namespace quillon
