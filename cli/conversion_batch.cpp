@@ -24,7 +24,15 @@ std::string SalvageText(const SalvageResult& salvage) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", salvage.videoSecondsLost);
     text += std::string(", about ") + seconds + " s of video";
-    if (salvage.scanned) text += "; the index was unusable, the blocks were found by scanning the frame data";
+    if (salvage.scanned) text += "; blocks the index does not name were found by scanning the frame data";
+    if (salvage.blocksRebuilt == 1) text += "; 1 frame block was read without its zeroed header";
+    if (salvage.blocksRebuilt > 1)
+        text += "; " + std::to_string(salvage.blocksRebuilt) + " frame blocks were read without their zeroed header";
+    for (const std::uint32_t t : salvage.tracksRebuilt)
+        text += "; track " + std::to_string(t) + " was described from its own parameter sets";
+    for (const std::uint32_t t : salvage.tracksLeftOut) text += "; track " + std::to_string(t) + " lost its description and was left out";
+    if (salvage.nextRecordingOffset != 0)
+        text += "; a second recording follows at offset " + std::to_string(salvage.nextRecordingOffset) + " and was not converted";
     return text;
 }
 
@@ -81,6 +89,7 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
             if (report.outputTaken)
                 return Skipped(result, PathForDisplay(job.output) + " appeared while converting and was kept (use -y to overwrite)");
             result.reason = report.failure;
+            if (report.salvageable) result.reason += " (--salvage converts what can be read)";
             break;
     }
     result.usageError = report.windowRefused;

@@ -87,9 +87,11 @@ std::int32_t ReadFileHeader(BhdStreamInfo& info) {
     if (got < 24 || std::memcmp(ftyp + 16, "isombfhd", 8) != 0)
         return Fail(info, BHD_NOT_ISOMBFHD, TEXT_NOT_ISOMBFHD);
 
-    // Later boxes of the same type replace earlier ones, so the walk goes on to the end.
+    // Later boxes of the same type replace earlier ones, so the walk goes on to
+    // the end, or to a second "ftyp" box: the boxes after it belong to another recording.
     std::uint32_t bfhdOffset = 0, bfhdSize = 0, bfdtOffset = 0, bfdtSize = 0;
     ScanBoxes(file, ReadBe32(ftyp), UINT64_MAX, [&](std::uint32_t offset, std::uint32_t size, const std::uint8_t* header) {
+        if (IsType(header, "ftyp")) return info.nextRecordingOffset = offset, false;
         if (IsType(header, "bfhd")) bfhdOffset = offset, bfhdSize = size;
         if (IsType(header, "bfdt")) bfdtOffset = offset, bfdtSize = size;
         return true;
@@ -123,11 +125,16 @@ std::int32_t ReadTracks(BhdStreamInfo& info) {
               });
     if (tooMany || info.trackCount > BHD_MAX_TRACKS) return Fail(info, BHD_TOO_MANY_TRACKS, TEXT_TOO_MANY_TRACKS);
 
+    // A track that cannot be read does not keep the others from being read;
+    // the first failure is the result.
+    std::int32_t firstFailure = BHD_OK;
     for (std::uint32_t i = 0; i < found; ++i) {
         BhdTrackInfo& track = info.tracks[i];
         std::uint8_t header[BFTK_HEADER_SIZE];
-        if (!ReadAt(file, track.boxOffset, header, sizeof header))
-            return Fail(info, BHD_BAD_DESCRIPTION, TEXT_BAD_DESCRIPTION);
+        if (!ReadAt(file, track.boxOffset, header, sizeof header)) {
+            if (firstFailure == BHD_OK) firstFailure = Fail(info, BHD_BAD_DESCRIPTION, TEXT_BAD_DESCRIPTION);
+            continue;
+        }
         std::memcpy(track.handlerType, header + 24, 4);
         track.timescale = ReadLe32(header + 28);
         track.sampleDuration = ReadLe32(header + 32);
@@ -140,9 +147,10 @@ std::int32_t ReadTracks(BhdStreamInfo& info) {
             track.kind = BHD_TRACK_AUDIO;
             result = ReadAudioDescription(info, i);
         }
-        if (result != BHD_OK) return result;
+        if (result != BHD_OK && firstFailure == BHD_OK) firstFailure = result;
     }
-    return BHD_OK;
+    if (firstFailure != BHD_OK) info.errorText = firstFailure == BHD_BAD_CONFIG ? TEXT_BAD_CONFIG : TEXT_BAD_DESCRIPTION;
+    return firstFailure;
 }
 
 std::int32_t ReadVideoDescription(BhdStreamInfo& info, std::uint32_t trackIndex) {

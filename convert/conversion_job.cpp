@@ -1,6 +1,8 @@
 #include "convert/conversion_job.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -44,8 +46,14 @@ std::optional<std::filesystem::path> TerminatedPath(const char16_t (&field)[CONV
 
 struct AudioTrackState {
     std::optional<std::size_t> mp4Track;
+    std::uint32_t sampleRate = 0;
     std::uint32_t frameDuration = 0;  // in 1/sampleRate
     std::uint64_t samples = 0;
+    // The frame written last, open so that lost time can lengthen it.
+    std::optional<SampleQueue::Ticket> last;
+    std::uint64_t lastDuration = 0;
+    std::uint64_t ticksAdded = 0;  // lost time kept so far, in 1/sampleRate
+    double NextStart() const { return double(samples * frameDuration + ticksAdded) / sampleRate; }
 };
 
 class ConversionJob {
@@ -61,6 +69,10 @@ private:
         report_.failure = std::move(reason);
         return false;
     }
+    bool FailReader(std::int32_t result) {
+        report_.readerResult = result;
+        return Fail(ReaderError());
+    }
     std::string ReaderError() const { return ReaderProblemInEnglish(info_); }
     bool OpenAndParse();
     bool OpenRecording();
@@ -69,11 +81,23 @@ private:
     bool AddTracks();
     bool AddVideoTrack(std::uint32_t t);
     bool AddAudioTrack(std::uint32_t t);
-    bool PlanSalvagedBlocks(std::int32_t indexResult);
+    bool PlanSalvagedBlocks(std::int32_t tracksResult, std::int32_t indexResult);
     std::size_t BlockCount() const { return plan_ ? plan_->blocks.size() : info_.indexCount; }
     bool CopyNthBlock(std::size_t n);
     bool MarkGap();
-    bool CopyBlock(std::uint64_t blockOffset, std::uint64_t block);
+    void KeepLostTime();
+    bool CloseAudioFrame(AudioTrackState& audio);
+    bool CopyBlock(const PlannedBlock& planned, std::uint64_t block);
+    bool FailDamaged(std::string reason) {
+        report_.salvageable = true;
+        return Fail(std::move(reason));
+    }
+    bool RefuseUnindexedFrameData();
+    // Where an index entry points when its block cannot be read: the damage is in the index.
+    bool OutsideFrameData(std::uint32_t offset) const {
+        return offset < std::uint64_t(info_.bfdtOffset) + 8 ||
+               (offset >= std::uint64_t(info_.bfdtOffset) + info_.bfdtSize && offset < inputSize_);
+    }
     bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint64_t block);
     enum class Copied { ALL, STOPPED, FAILED };
     Copied CopyBlocks();
@@ -111,7 +135,9 @@ private:
     std::optional<VideoTrackCopier> video_[BHD_MAX_TRACKS];
     std::size_t videoTrack_[BHD_MAX_TRACKS] = {};  // the MP4 track of each video record
     AudioTrackState audio_[BHD_MAX_TRACKS];
-    std::uint8_t entries_[ENTRY_TABLE_CAPACITY];
+    FrameBlock block_;
+    bool indexUnreadable_ = false;
+    double secondsLost_ = 0;  // in the gaps since the last block converted
 };
 
 bool ConversionJob::OpenAndParse() {
@@ -128,13 +154,22 @@ bool ConversionJob::OpenRecording() {
     if (!input_) return Fail("cannot open the input: " + LastErrorText());
     info_.file = input_.get();
     std::int32_t result = ReadFileHeader(info_);
-    if (result == BHD_OK) result = ReadTracks(info_);
-    if (result != BHD_OK) return Fail(ReaderError());
+    if (result != BHD_OK) return FailReader(result);
+    const std::int32_t tracksResult = ReadTracks(info_);
+    if (tracksResult != BHD_OK && !(options_.salvage && TracksSalvageable(tracksResult))) {
+        report_.salvageable = TracksSalvageable(tracksResult);
+        return FailReader(tracksResult);
+    }
     result = ReadIndex(info_);
     if (options_.salvage) {
-        if (!PlanSalvagedBlocks(result)) return false;
+        if (!PlanSalvagedBlocks(tracksResult, result)) return false;
     } else if (result != BHD_OK) {
-        return Fail(ReaderError());
+        report_.salvageable = true;
+        return FailReader(result);
+    } else if (info_.nextRecordingOffset != 0) {
+        return FailDamaged("a second recording follows the first at offset " + std::to_string(info_.nextRecordingOffset));
+    } else if (!RefuseUnindexedFrameData()) {
+        return false;
     }
     inputFd_ = DescriptorOf(input_.get());
     const std::int64_t size = FileSize(input_.get());
@@ -175,6 +210,12 @@ bool ConversionJob::StartNextInput(const std::filesystem::path& path) {
     }
     window_.emplace(inputFd_);
     return writer_->SetSource(inputFd_, report_.failure);
+}
+
+bool ConversionJob::RefuseUnindexedFrameData() {
+    // What a recorder that stopped before writing its index leaves: converting it would give empty tracks.
+    if (info_.indexCount > 0 || !FrameDataHoldsBlocks(input_.get(), info_)) return true;
+    return FailDamaged("the index is empty but the frame data holds frame blocks");
 }
 
 bool ConversionJob::CreateOutput() {
@@ -219,6 +260,7 @@ bool ConversionJob::AddAudioTrack(std::uint32_t t) {
     if (track.configLength < 2) Diagnose("MP4SetTrackESConfiguration call failed.\n");
     audio_[t].mp4Track = writer_->AddAudioTrack(t + 1, {track.config, track.config + track.configLength}, track.sampleRate);
     audio_[t].frameDuration = track.sampleDuration;
+    audio_[t].sampleRate = track.sampleRate;
     return true;
 }
 
@@ -236,56 +278,62 @@ bool ConversionJob::CopyPayload(std::uint32_t t, const mp4::InputRange& payload,
     if (t >= BHD_MAX_TRACKS) return true;  // names no record: read past
     if (video_[t]) {
         if (video_[t]->AddPayload(payload, *window_, *queue_, report_.failure)) return true;
-        return Fail("frame block " + std::to_string(block) + ": " + report_.failure);
+        return FailDamaged("frame block " + std::to_string(block) + ": " + report_.failure);
     }
     AudioTrackState& audio = audio_[t];
     if (!audio.mp4Track) return true;
     ++audio.samples;
-    return queue_->Add(*audio.mp4Track, payload, {audio.frameDuration, 0, true}, report_.failure);
+    if (!CloseAudioFrame(audio)) return false;
+    audio.last = queue_->Open(*audio.mp4Track);
+    if (payload.size > 0) queue_->Append(*audio.last, payload);
+    audio.lastDuration = audio.frameDuration;
+    return true;
 }
 
-bool ConversionJob::CopyBlock(std::uint64_t blockOffset, std::uint64_t block) {
-    const auto damaged = [&](const char* what) { return Fail("frame block " + std::to_string(block) + " " + what); };
-    std::uint8_t header[BLOCK_HEADER_SIZE];
-    if (ReadAt(inputFd_, blockOffset, header, sizeof header) != std::int64_t(sizeof header))
-        return damaged("lies past the end of the file");
-    const std::uint32_t entryCount = ReadLe32(header + 20);
-    if (entryCount > MAX_SAMPLE_ENTRIES) return damaged("has too many samples");
-    if (ReadAt(inputFd_, blockOffset + sizeof header, entries_, 3 * entryCount) != std::int64_t(3 * entryCount))
-        return damaged("is cut short");
+bool ConversionJob::CloseAudioFrame(AudioTrackState& audio) {
+    if (!audio.last) return true;
+    const auto duration = std::uint32_t(std::min<std::uint64_t>(audio.lastDuration, UINT32_MAX));
+    const SampleQueue::Ticket ticket = *audio.last;
+    audio.last.reset();
+    return queue_->Close(ticket, {duration, 0, true}, report_.failure);
+}
 
-    const auto sizeOf = [&](std::uint32_t i) {
-        const std::uint8_t* entry = entries_ + 3 * i;
-        return entry[0] | (entry[1] << 8) | (std::uint32_t(entry[2] & 0x3F) << 16);
-    };
-    // The payloads follow one another from the payload offset.
-    std::uint64_t offset = ReadLe32(header + 12), end = offset;
-    for (std::uint32_t i = 0; i < entryCount; ++i) end += sizeOf(i);
-    if (end > inputSize_) return damaged("has a payload past the end of the file");
-
-    const unsigned trackShift = 8 - info_.trackBits;
-    for (std::uint32_t i = 0; i < entryCount; ++i) {
-        const std::uint32_t t = trackShift >= 8 ? 0 : std::uint32_t(entries_[3 * i + 2] >> trackShift);
-        const mp4::InputRange payload{offset, sizeOf(i)};
-        if (!CopyPayload(t, payload, block)) return false;
-        offset += payload.size;
+bool ConversionJob::CopyBlock(const PlannedBlock& planned, std::uint64_t block) {
+    const std::string where = "frame block " + std::to_string(block);
+    const BlockDamage damage = ReadPlannedBlock(input_.get(), inputSize_, planned, info_.trackBits, block_);
+    // A damaged block fails a strict job: it would be a loss reported as success.
+    if (damage != BlockDamage::NONE)
+        return FailDamaged(where + ": " + DescribeDamage(OutsideFrameData(planned.offset) ? BlockDamage::OUTSIDE_FRAME_DATA : damage));
+    for (auto& video : video_)
+        if (video) video->StartBlock();
+    std::uint64_t offset = block_.payloadOffset;
+    for (const BlockSample& sample : block_.samples) {
+        if (!CopyPayload(sample.track, {offset, sample.size}, block)) return false;
+        offset += sample.size;
     }
     return true;
 }
 
-bool ConversionJob::PlanSalvagedBlocks(std::int32_t indexResult) {
-    plan_ = PlanSalvage(input_.get(), info_, indexResult);
+bool ConversionJob::PlanSalvagedBlocks(std::int32_t tracksResult, std::int32_t indexResult) {
+    plan_ = PlanSalvage(input_.get(), info_, tracksResult, indexResult);
+    info_.trackBits = plan_->trackBits;
+    indexUnreadable_ = indexResult != BHD_OK;
     // An empty recording whose index is sound converts as it is.
-    if (plan_->Recovered() == 0 && (plan_->scanned || plan_->Lost() > 0))
-        return Fail(indexResult == BHD_OK ? "no frame block can be read whole" : ReaderError() + "; no frame block found");
-    return true;
+    if (plan_->Recovered() > 0 || (!indexUnreadable_ && !plan_->Partial())) return true;
+    if (indexResult == BHD_OK) return Fail("no frame block can be read whole");
+    report_.readerResult = indexResult;
+    return Fail(ReaderError() + "; no frame block found");
 }
 
 bool ConversionJob::CopyNthBlock(std::size_t n) {
-    if (!plan_) return CopyBlock(info_.index[n].blockOffset, n);
+    if (!plan_) return CopyBlock({info_.index[n].blockOffset, std::int64_t(n)}, n);
     const PlannedBlock& block = plan_->blocks[n];
-    if (block.damage != BlockDamage::NONE) return MarkGap();
-    return CopyBlock(block.offset, block.indexEntry == NOT_FROM_INDEX ? n : std::uint64_t(block.indexEntry));
+    if (block.damage != BlockDamage::NONE) {
+        secondsLost_ += block.secondsLost;
+        return MarkGap();
+    }
+    if (secondsLost_ > 0) KeepLostTime();
+    return CopyBlock(block, block.indexEntry == NOT_FROM_INDEX ? n : std::uint64_t(block.indexEntry));
 }
 
 bool ConversionJob::MarkGap() {
@@ -294,7 +342,30 @@ bool ConversionJob::MarkGap() {
     return true;
 }
 
+void ConversionJob::KeepLostTime() {
+    // Every track starts again at the same moment, the time of the gap after the track that reached furthest.
+    double resume = 0;
+    for (std::uint32_t t = 0; t < BHD_MAX_TRACKS; ++t) {
+        if (video_[t] && video_[t]->HasSample()) resume = std::max(resume, double(video_[t]->NextStart()) / mp4::MOVIE_TIMESCALE);
+        if (audio_[t].last) resume = std::max(resume, audio_[t].NextStart());
+    }
+    resume += secondsLost_;
+    secondsLost_ = 0;
+    for (std::uint32_t t = 0; t < BHD_MAX_TRACKS; ++t) {
+        if (video_[t] && video_[t]->HasSample())
+            video_[t]->KeepTime(std::llround(resume * mp4::MOVIE_TIMESCALE) - video_[t]->NextStart());
+        AudioTrackState& audio = audio_[t];
+        if (!audio.last) continue;
+        const std::int64_t ticks = std::llround((resume - audio.NextStart()) * audio.sampleRate);
+        if (ticks <= 0) continue;
+        audio.lastDuration += std::uint64_t(ticks);
+        audio.ticksAdded += std::uint64_t(ticks);
+    }
+}
+
 bool ConversionJob::EndInput() {
+    for (AudioTrackState& audio : audio_)
+        if (!CloseAudioFrame(audio)) return false;
     for (auto& video : video_)
         if (video && !video->Flush(*queue_, report_.failure)) return false;
     // Every sample is written once all tracks are flushed.
@@ -358,7 +429,11 @@ void ConversionJob::ReportSalvage() {
     salvage.scanned |= plan_->scanned;
     salvage.blocksConverted += plan_->Recovered();
     salvage.blocksLost += plan_->Lost();
-    salvage.partial = salvage.scanned || salvage.blocksLost > 0;
+    salvage.blocksRebuilt += plan_->Rebuilt();
+    salvage.partial = salvage.partial || indexUnreadable_ || plan_->Partial();
+    if (!salvage.nextRecordingOffset) salvage.nextRecordingOffset = plan_->nextRecordingOffset;
+    for (const std::uint32_t t : plan_->tracksRepaired)
+        (info_.tracks[t].kind == BHD_TRACK_NONE ? salvage.tracksLeftOut : salvage.tracksRebuilt).push_back(t);
     for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
         if (!video_[t]) continue;
         const BhdTrackInfo& track = info_.tracks[t];

@@ -48,13 +48,21 @@ struct SalvageResult {
     bool scanned = false;  // blocks were found by scanning the frame data
     std::size_t blocksConverted = 0;
     std::size_t blocksLost = 0;
+    std::size_t blocksRebuilt = 0;  // read without their zeroed header
     double videoSecondsLost = 0;  // estimated
+    std::uint32_t nextRecordingOffset = 0;  // a second recording follows here, and was not converted; 0 = none
+    std::vector<std::uint32_t> tracksRebuilt;  // track records described from their frames
+    std::vector<std::uint32_t> tracksLeftOut;  // track records whose description is lost
 };
 
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
     bool outputTaken = false;  // failed because a file took the output's name meanwhile; nothing was written
+    // The job failed on damage that a salvaged conversion would work around.
+    bool salvageable = false;
+    // The reader's result (BhdResult) when a reader step failed, so that callers can word it; BHD_OK otherwise.
+    std::int32_t readerResult = 0;
     std::vector<std::string> notes;  // remarks on the recording that did not stop the job, in UTF-8
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;

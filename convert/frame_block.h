@@ -19,11 +19,13 @@ enum class BlockDamage {
     NONE,
     HEADER_PAST_END,    // the header starts past, or is cut by, the end of the file
     TOO_MANY_SAMPLES,   // more sample entries than a block may hold
+    CONTRADICTORY_HEADER,  // the payloads would start inside the block's own header or entries (a zeroed header)
     ENTRIES_PAST_END,   // the sample entries are cut by the end of the file
     PAYLOADS_PAST_END,  // the payloads reach past the end of the file
     UNKNOWN_TRACK,      // a sample entry names a track that has no record
-    NAL_LENGTHS,        // the NAL unit lengths of a video payload do not fill it
+    NAL_LENGTHS,        // the NAL unit lengths of a video payload do not fill it, or one is 0
     UNRECOGNISED_DATA,  // bytes between blocks found by scanning that hold no block
+    OUTSIDE_FRAME_DATA, // an index entry that points before or past the frame data, where no block reads whole
 };
 
 // What is wrong, as a short phrase: "payloads past the end of the file".
@@ -47,6 +49,10 @@ struct FrameBlock {
 // HEADER_PAST_END to PAYLOADS_PAST_END.
 BlockDamage ReadFrameBlock(std::FILE* file, std::uint64_t fileEnd, std::uint32_t offset, std::uint32_t trackBits,
                            FrameBlock& block);
+// The same for a block whose header is not read: its payloads start right
+// after its `count` sample entries (as a recorder writes them).
+BlockDamage ReadFrameBlockWithout(std::FILE* file, std::uint64_t fileEnd, std::uint32_t offset, std::uint32_t count,
+                                  std::uint32_t trackBits, FrameBlock& block);
 
 // Reads the payloads of a block that ReadFrameBlock accepted, one after
 // another, each into `buffer`, and hands each to `visit`, which returns false

@@ -2,6 +2,7 @@
 // What the conversion needs to know about H.264 in its length-prefixed form.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace quillon {
 
@@ -23,7 +24,13 @@ inline bool IsSliceNal(std::uint8_t type) {
     return type == NAL_SLICE || type == NAL_SLICE_PARTITION_A || type == NAL_IDR_SLICE;
 }
 
-// Whether the 4-byte-length-prefixed NAL units of a video payload fill it exactly.
+// Whether the 4-byte-length-prefixed NAL units of a video payload fill it
+// exactly. A NAL unit of length 0 (what zeroed bytes read as) does not count.
 bool NalLengthsFill(const std::uint8_t* payload, std::size_t size);
+
+// A decoder configuration record as recorders store it, of one SPS and one
+// PPS; false when either is too short or too long (255 bytes at most) for it.
+bool BuildStoredAvcRecord(const std::vector<std::uint8_t>& sps, const std::vector<std::uint8_t>& pps,
+                          std::vector<std::uint8_t>& record);
 
 }  // namespace quillon

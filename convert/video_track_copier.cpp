@@ -48,6 +48,10 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             return false;
         }
         const std::uint32_t length = ReadBe32(head.data());
+        if (length == 0) {
+            error = "a NAL unit has length 0";
+            return false;
+        }
         if (length > payload.size - position - NAL_LENGTH_SIZE) {
             error = "a NAL unit reaches past its payload";
             return false;
@@ -62,8 +66,10 @@ bool VideoTrackCopier::AddPayload(const mp4::InputRange& payload, InputWindow& i
             error = "cannot read the recording";
             return false;
         }
-        if (const auto sample = sampler_.Add(nal.data(), nal.size()); sample && !CompleteSample(*sample, queue, error))
-            return false;
+        const bool heldBefore = !held_.empty();
+        const auto sample = sampler_.Add(nal.data(), nal.size());
+        restart_.NalUnit(heldBefore, sample.has_value());
+        if (sample && !CompleteSample(*sample, queue, error)) return false;
         const std::uint64_t unitSize = NAL_LENGTH_SIZE + std::uint64_t(length);
         if (heldSize_ + unitSize > MAX_ACCESS_UNIT_SIZE) {
             error = "an access unit is larger than " + std::to_string(MAX_ACCESS_UNIT_SIZE) + " bytes";
@@ -93,11 +99,16 @@ bool VideoTrackCopier::Flush(SampleQueue& queue, std::string& error) {
 }
 
 bool VideoTrackCopier::MarkGap(SampleQueue& queue, std::string& error) {
-    // The picture being collected is complete: its block was read whole.
     const auto sample = sampler_.Finish();
-    if (sample && !CompleteSample(*sample, queue, error)) return false;
-    waitingForRandomAccess_ = true;
+    if (sample && !CompleteSample(*sample, queue, error, restart_.GapCutsPicture())) return false;
+    restart_.Gap();
     return true;
+}
+
+void VideoTrackCopier::KeepTime(std::int64_t ticks) {
+    if (!last_ || ticks <= 0) return;
+    last_->duration += ticks;
+    ticksAdded_ += ticks;
 }
 
 bool VideoTrackCopier::WriteLast(SampleQueue& queue, std::string& error) {
@@ -109,9 +120,11 @@ bool VideoTrackCopier::WriteLast(SampleQueue& queue, std::string& error) {
     return queue.Close(last.ticket, {duration, 0, last.sync}, error);
 }
 
-bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error) {
-    // NAL units after the last picture join its sample when it was kept, and are dropped otherwise.
-    const bool joinLast = sample.trailing && last_ && lastPictureKept_;
+bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error,
+                                      bool cutByGap) {
+    // NAL units after the last picture join its sample when it was kept, and are dropped otherwise
+    // (and where a gap may have cut the picture they begin).
+    const bool joinLast = sample.trailing && last_ && lastPictureKept_ && !cutByGap;
     for (std::size_t i = 0; i < sample.nalUnits; ++i) {
         queue.Append(joinLast ? last_->ticket : *pending_, held_[i]);
         heldSize_ -= held_[i].size;
@@ -122,12 +135,13 @@ bool VideoTrackCopier::CompleteSample(const h264::PictureSample& sample, SampleQ
     pending_ = held_.empty() ? std::nullopt : std::optional(queue.Open(mp4Track_));
     if (sample.trailing) return queue.Discard(ticket, error);
     ++samplesSeen_;
-    if (waitingForRandomAccess_ && !sample.randomAccessPoint) {
-        if (last_) last_->duration += timeline_.Ticks(sample.fields);
+    const VideoRestart::Verdict verdict = restart_.Judge(sample, cutByGap);
+    if (verdict != VideoRestart::Verdict::KEEP) {
+        // A picture that began in a gap has its time in the lost time; any other gives it to the one before.
+        if (verdict == VideoRestart::Verdict::DROP) KeepTime(timeline_.Ticks(sample.fields));
         lastPictureKept_ = false;
         return queue.Discard(ticket, error);
     }
-    waitingForRandomAccess_ = false;
     const h264::SampleTiming timing = timeline_.Add(sample.fields, sample.order, sample.startsSequence);
     ++samplesWritten_;
     if (!WriteLast(queue, error)) return false;

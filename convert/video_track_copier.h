@@ -15,6 +15,7 @@
 #include "convert/h264/picture_sampler.h"
 #include "convert/h264/presentation_timeline.h"
 #include "convert/input_window.h"
+#include "convert/salvage/video_restart.h"
 #include "convert/sample_queue.h"
 
 namespace quillon {
@@ -30,6 +31,8 @@ public:
 
     // False with `error` set when the NAL unit lengths do not fill the payload exactly.
     bool AddPayload(const mp4::InputRange& payload, InputWindow& input, SampleQueue& queue, std::string& error);
+    // The payloads that follow come from the next frame block.
+    void StartBlock() { restart_.StartBlock(); }
     // Completes the samples still being collected.
     bool Flush(SampleQueue& queue, std::string& error);
     // Gives the writer the presentation times of the track, once every sample is written.
@@ -40,6 +43,12 @@ public:
     // the sample before them lasts until then, so that later samples keep
     // their time against the audio.
     bool MarkGap(SampleQueue& queue, std::string& error);
+    // Lengthens the last sample kept by lost time, so that what follows keeps its time.
+    void KeepTime(std::int64_t ticks);
+    // Where the next sample starts on the 90000 timeline, lost time included.
+    std::int64_t NextStart() const { return timeline_.End() + ticksAdded_; }
+    // Whether the sample written last can still be lengthened.
+    bool HasSample() const { return last_.has_value(); }
 
     std::uint64_t SamplesWritten() const { return samplesWritten_; }
     std::uint64_t SamplesSeen() const { return samplesSeen_; }  // dropped ones included
@@ -59,7 +68,8 @@ private:
     // The NAL unit's bytes that the sampler reads: of a slice, as many as its header takes.
     bool ReadNalUnit(std::uint64_t offset, std::uint32_t length, std::uint8_t type, InputWindow& input,
                      std::span<const std::uint8_t>& nal) const;
-    bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error);
+    // `cutByGap`: a gap came before the picture was known to be whole (see VideoRestart).
+    bool CompleteSample(const h264::PictureSample& sample, SampleQueue& queue, std::string& error, bool cutByGap = false);
     bool WriteLast(SampleQueue& queue, std::string& error);
 
     std::size_t mp4Track_;
@@ -70,7 +80,8 @@ private:
     std::uint64_t heldSize_ = 0;
     std::uint64_t samplesWritten_ = 0;
     std::uint64_t samplesSeen_ = 0;
-    bool waitingForRandomAccess_ = false;
+    VideoRestart restart_;
+    std::int64_t ticksAdded_ = 0;  // lost time kept so far
     std::optional<LastSample> last_;
     bool lastPictureKept_ = false;  // the last picture seen is last_, not one dropped after a gap
 };

@@ -74,8 +74,8 @@ void ReadVui(BitReader& bits, SequenceParameterSet& sps) {
         bits.UnsignedExpGolomb();
     }
     if (bits.Flag()) {  // timing
-        bits.Bits(32);
-        bits.Bits(32);
+        sps.unitsInTick = bits.Bits(32);
+        sps.timeScale = bits.Bits(32);
         bits.Flag();
     }
     const bool nalHrd = bits.Flag();

@@ -35,6 +35,9 @@ struct SequenceParameterSet {
     // From the VUI's bitstream restriction, when the stream sends it.
     std::optional<std::uint32_t> maxNumReorderFrames;
     std::optional<std::uint32_t> maxDecFrameBuffering;
+    // The VUI's timing, for recordings whose track header is lost: a frame lasts 2 x unitsInTick / timeScale s.
+    std::uint32_t unitsInTick = 0;
+    std::uint32_t timeScale = 0;
 
     std::uint32_t ChromaArrayType() const { return separateColourPlane ? 0 : chromaFormatIdc; }
 };

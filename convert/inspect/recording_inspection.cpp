@@ -8,6 +8,7 @@
 #include "convert/h264.h"
 #include "convert/h264/picture_sampler.h"
 #include "convert/salvage/salvage_plan.h"
+#include "convert/salvage/video_restart.h"
 #include "platform/file_io.h"
 #include "platform/system_error.h"
 
@@ -21,33 +22,39 @@ h264::DecoderConfig DecoderConfigOf(const BhdTrackInfo& track) {
 }
 
 // Counts the samples of one video track as the conversion cuts them, and
-// which of them a salvaged conversion keeps: after a lost block, video
-// starts again at the next random access point.
+// which of them a salvaged conversion keeps (see VideoRestart).
 struct VideoTally {
     explicit VideoTally(const BhdTrackInfo& track) : sampler(DecoderConfigOf(track)) {}
 
-    void AddNalUnit(const std::uint8_t* nal, std::uint32_t length) { Count(sampler.Add(nal, length)); }
+    void StartBlock() { restart.StartBlock(); }
+    void AddNalUnit(const std::uint8_t* nal, std::uint32_t length) {
+        const bool heldBefore = held > 0;
+        ++held;
+        const auto sample = sampler.Add(nal, length);
+        restart.NalUnit(heldBefore, sample.has_value());
+        Count(sample);
+    }
     void Gap() {
-        Count(sampler.Finish());
-        waitingForIdr = true;
+        Count(sampler.Finish(), restart.GapCutsPicture());
+        restart.Gap();
     }
     void Finish() { Count(sampler.Finish()); }
 
     h264::PictureSampler sampler;
-    bool waitingForIdr = false;
+    VideoRestart restart;
+    std::size_t held = 0;  // NAL units not yet in a sample
     std::uint64_t samples = 0;
     std::uint64_t kept = 0;
 
 private:
-    void Count(const std::optional<h264::PictureSample>& sample) {
-        if (!sample || sample->trailing) return;
+    void Count(const std::optional<h264::PictureSample>& sample, bool cutByGap = false) {
+        if (!sample) return;
+        held -= sample->nalUnits;
+        if (sample->trailing) return;  // NAL units after the last picture: no picture of their own
         ++samples;
-        if (waitingForIdr && !sample->randomAccessPoint) return;
-        waitingForIdr = false;
-        ++kept;
+        kept += restart.Judge(*sample, cutByGap) == VideoRestart::Verdict::KEEP;
     }
 };
-
 
 TrackReport DescribeTrack(const BhdTrackInfo& track, std::uint32_t record) {
     TrackReport report;
@@ -76,22 +83,43 @@ double TrackSeconds(const TrackReport& track) {
     return 0;
 }
 
-// A run of index entries with the same damage (a cut file's tail) is one problem.
+std::string BlockPlace(std::int64_t entry, std::size_t count, std::uint32_t offset) {
+    std::string where = count > 1 ? "frame blocks " + std::to_string(entry) + " to " + std::to_string(entry + std::int64_t(count) - 1)
+                                  : "frame block " + std::to_string(entry);
+    return where + " (offset " + std::to_string(offset) + ")";
+}
+
+// A run of index entries with the same damage (a cut file's tail) is one
+// problem; so is each stretch of frame data that no index entry names.
 void NoteDamagedBlocks(const SalvagePlan& plan, RecordingReport& report) {
-    for (std::size_t i = 0; i < plan.blocks.size();) {
-        const PlannedBlock& first = plan.blocks[i];
+    const auto& damaged = plan.indexDamage;
+    for (std::size_t i = 0; i < damaged.size();) {
         std::size_t count = 1;
-        while (first.indexEntry != NOT_FROM_INDEX && i + count < plan.blocks.size() &&
-               plan.blocks[i + count].damage == first.damage)
+        while (i + count < damaged.size() && damaged[i + count].damage == damaged[i].damage &&
+               damaged[i + count].indexEntry == damaged[i].indexEntry + std::int64_t(count))
             ++count;
+        report.problems.push_back({damaged[i].indexEntry, count, damaged[i].offset,
+                                   BlockPlace(damaged[i].indexEntry, count, damaged[i].offset) + ": " +
+                                       DescribeDamage(damaged[i].damage)});
         i += count;
-        if (first.damage == BlockDamage::NONE) continue;
-        std::string where = first.indexEntry == NOT_FROM_INDEX ? "frame data at offset " + std::to_string(first.offset)
-                                                               : "frame block " + std::to_string(first.indexEntry);
-        if (count > 1) where = "frame blocks " + std::to_string(first.indexEntry) + " to " +
-                               std::to_string(first.indexEntry + std::int64_t(count) - 1);
-        if (first.indexEntry != NOT_FROM_INDEX) where += " (offset " + std::to_string(first.offset) + ")";
-        report.problems.push_back({first.indexEntry, count, first.offset, where + ": " + DescribeDamage(first.damage)});
+    }
+    for (const PlannedBlock& block : plan.blocks)
+        if (block.damage != BlockDamage::NONE && block.indexEntry == NOT_FROM_INDEX)
+            report.problems.push_back({-1, block.blocksLost, block.offset,
+                                       "frame data at offset " + std::to_string(block.offset) + ": " + DescribeDamage(block.damage)});
+    if (plan.nextRecordingOffset != 0)
+        report.problems.push_back({-1, 0, plan.nextRecordingOffset,
+                                   "a second recording follows at offset " + std::to_string(plan.nextRecordingOffset) +
+                                       "; only the first is converted"});
+}
+
+void NoteTrackRepairs(const SalvagePlan& plan, RecordingReport& report) {
+    for (const std::uint32_t t : plan.tracksRepaired) {
+        const bool leftOut = report.info.tracks[t].kind == BHD_TRACK_NONE;
+        report.problems.push_back({-1, 0, report.info.tracks[t].boxOffset,
+                                   "track " + std::to_string(t) +
+                                       (leftOut ? ": its description is lost; --salvage leaves it out"
+                                                : ": its description is lost; --salvage takes it from the video's own parameter sets")});
     }
 }
 
@@ -100,7 +128,7 @@ void NoteIndexProblems(const SalvagePlan& plan, RecordingReport& report) {
     if (report.indexResult != BHD_OK)
         report.problems.push_back({-1, 0, info.spixOffset, ReaderProblemInEnglish(info)});
     else if (plan.scanned)
-        report.problems.push_back({-1, 0, info.spixOffset, "the index names no readable frame block"});
+        report.problems.push_back({-1, 0, info.spixOffset, "the index does not name every frame block"});
 }
 
 // Walks the blocks a salvaged conversion would convert, as it would.
@@ -114,11 +142,13 @@ void CountSamples(std::FILE* file, const SalvagePlan& plan, RecordingReport& rep
     std::vector<std::uint8_t> buffer;
     for (const PlannedBlock& planned : plan.blocks) {
         if (planned.damage != BlockDamage::NONE ||
-            ReadFrameBlock(file, report.fileSize, planned.offset, info.trackBits, block) != BlockDamage::NONE) {
+            ReadPlannedBlock(file, report.fileSize, planned, plan.trackBits, block) != BlockDamage::NONE) {
             for (auto& tally : video)
                 if (tally) tally->Gap();
             continue;
         }
+        for (auto& tally : video)
+            if (tally) tally->StartBlock();
         ReadBlockPayloads(file, block, buffer, [&](const BlockSample& sample, const std::uint8_t* data) {
             ++samples[sample.track];
             bytes[sample.track] += sample.size;
@@ -165,18 +195,22 @@ RecordingReport InspectRecording(const std::filesystem::path& path) {
     const std::int64_t size = FileSize(file.get());
     report.fileSize = size > 0 ? std::uint64_t(size) : 0;
     std::int32_t result = ReadFileHeader(info);
-    if (result == BHD_OK) result = ReadTracks(info);
-    if (result == BHD_OK) {
-        report.readable = true;
+    const std::int32_t tracksResult = result == BHD_OK ? ReadTracks(info) : result;
+    if (tracksResult != BHD_OK) {
+        report.headerResult = tracksResult;
+        report.problems.push_back({-1, 0, 0, ReaderProblemInEnglish(info)});
+    }
+    if (result == BHD_OK && TracksSalvageable(tracksResult)) {
+        report.readable = true;  // a damaged description is among the problems
         report.indexResult = ReadIndex(info);
+        const SalvagePlan plan = PlanSalvage(file.get(), info, tracksResult, report.indexResult);
+        info.trackBits = plan.trackBits;  // learnt from the blocks when the index has none
         for (std::uint32_t t = 0; t < BHD_MAX_TRACKS; ++t)
             if (NamesTrackRecord(info, t)) report.tracks.push_back(DescribeTrack(info.tracks[t], t));
-        const SalvagePlan plan = PlanSalvage(file.get(), info, report.indexResult);
+        NoteTrackRepairs(plan, report);
         NoteIndexProblems(plan, report);
         NoteDamagedBlocks(plan, report);
         CountSamples(file.get(), plan, report);
-    } else {
-        report.problems.push_back({-1, 0, 0, ReaderProblemInEnglish(info)});
     }
     info.file = nullptr;
     return report;

@@ -53,8 +53,9 @@ struct SalvageEstimate {
 
 struct RecordingReport {
     std::uint64_t fileSize = 0;
-    bool readable = false;  // the headers and track descriptions could be read
+    bool readable = false;  // the headers could be read, and the track descriptions or the frames they describe
     BhdStreamInfo info;     // as the reader left it (its file is closed)
+    std::int32_t headerResult = BHD_OK;  // ReadFileHeader's or ReadTracks' failure
     std::int32_t indexResult = BHD_OK;
     std::vector<TrackReport> tracks;
     std::vector<RecordingProblem> problems;

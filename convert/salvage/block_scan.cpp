@@ -21,10 +21,11 @@ bool HasBlockShape(const std::uint8_t* header, std::uint64_t offset) {
 void ScanForBlocks(std::FILE* file, std::uint64_t begin, std::uint64_t end,
                    const std::function<std::uint64_t(std::uint32_t offset)>& accept) {
     end = std::min<std::uint64_t>(end, UINT32_MAX);
-    std::vector<std::uint8_t> window(SCAN_WINDOW_SIZE);
+    if (end <= begin) return;
+    std::vector<std::uint8_t> window(std::size_t(std::min<std::uint64_t>(SCAN_WINDOW_SIZE, end - begin)));
     std::uint64_t position = begin;
     while (position + BLOCK_HEADER_SIZE <= end) {
-        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(SCAN_WINDOW_SIZE, end - position));
+        const std::size_t wanted = std::size_t(std::min<std::uint64_t>(window.size(), end - position));
         if (!SeekFile(file, position)) return;
         const std::size_t got = std::fread(window.data(), 1, wanted, file);
         if (got < BLOCK_HEADER_SIZE) return;

@@ -8,12 +8,12 @@
 
 namespace quillon {
 
-// The frame data is read this many bytes at a time.
+// The frame data is read this many bytes at a time (fewer when there are fewer).
 inline constexpr std::size_t SCAN_WINDOW_SIZE = 1 << 20;
 
 // Scans [begin, end). `accept(offset)` returns the end of the block's payloads
-// when it takes the candidate at `offset` (the scan goes on from there), or 0
-// to go on looking from the next byte.
+// when it takes the candidate at `offset` (the scan goes on from there; at or
+// past `end` it stops), or 0 to go on looking from the next byte.
 void ScanForBlocks(std::FILE* file, std::uint64_t begin, std::uint64_t end,
                    const std::function<std::uint64_t(std::uint32_t offset)>& accept);
 

@@ -89,17 +89,15 @@ TEST_P(BhdinfoOnDamage, ReportsWhereTheDamageStartsAndWhatSalvageWouldRecover) {
         return problem["text"].asString().find(c.problem) != std::string::npos;
     });
     ASSERT_NE(named, problems.end()) << problems;
-    if (!c.scanned) {
+    if ((*named)["text"].asString().starts_with("frame block")) {
         EXPECT_EQ((*named)["block"].asUInt64(), c.block);
-    } else {
-        EXPECT_EQ(problems[0]["text"].asString(), "the index names no readable frame block");
     }
     const Json::Value& salvage = info["salvage"];
     EXPECT_TRUE(salvage["possible"].asBool());
     EXPECT_EQ(salvage["scanned"].asBool(), c.scanned);
     EXPECT_EQ(salvage["blocksRecovered"].asUInt64(), expected.blocks);
     EXPECT_EQ(salvage["videoFrames"].asUInt64(), expected.videoFrames.size());
-    EXPECT_EQ(salvage["blocksLost"].asUInt64() > 0, expected.blocks < testing::CaseRecording().blocks);
+    EXPECT_EQ(salvage["blocksLost"].asUInt64(), expected.blocksLost);
 
     const CliRun text = Bhdinfo(ShellQuote(file.string()));
     EXPECT_EQ(text.status, 1);

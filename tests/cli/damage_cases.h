@@ -18,27 +18,27 @@ struct DamageCase {
     fixtures::Damage damage;
     std::size_t block;    // where the damage starts
     const char* problem;  // what bhdinfo says of it, among its problems
-    bool scanned;         // the blocks are found without the index
+    bool scanned;         // some blocks are found without the index
+    fixtures::VideoPayloads payloads = fixtures::VideoPayloads::AccessUnitPerPayload;
+    const char* note = "";  // what bhd2mp4 --salvage says of it, besides what was lost
 };
 
 extern const std::vector<DamageCase> DAMAGE_CASES;
 
 // 100 frames of real H.264 at 25 fps (an IDR every 25) in blocks of 5, and 4 s of AAC.
-const fixtures::Recording& CaseRecording();
+const fixtures::Recording& CaseRecording(fixtures::VideoPayloads payloads = fixtures::VideoPayloads::AccessUnitPerPayload);
 
 std::filesystem::path WriteDamaged(const std::filesystem::path& folder, const DamageCase& c);
 
 struct ExpectedSalvage {
     std::size_t blocks = 0;                 // frame blocks converted
+    std::size_t blocksLost = 0;
     std::vector<std::size_t> videoFrames;  // which frames of the recording the MP4 holds, in order
     std::vector<std::size_t> audioFrames;
-    std::vector<std::size_t> framesLostBefore;  // per kept video frame: frames of lost blocks before it
 };
 
-// Blocks from the damaged one on are lost when the file is cut or its index
-// points past its end; only the damaged block when its NAL lengths are broken
-// or its header garbled; none when the index is unusable but the frame data intact. After a
-// lost block, video starts again at the next IDR picture.
+// The blocks that the damage leaves without a byte to trust are lost, the
+// rest converted. After a lost block, video starts again at the next IDR picture.
 ExpectedSalvage Expected(const DamageCase& c);
 
 }  // namespace quillon::testing

@@ -169,16 +169,49 @@ struct FailureCase {
     const char* diagnostic;  // expected on standard error (standard output carries reports), or ""
 };
 
+std::size_t FirstBlock(const Bytes& file) {
+    const std::size_t spix = FindCode(file, "spix");
+    return file[spix + 12] | (file[spix + 13] << 8) | (file[spix + 14] << 16) | std::size_t(file[spix + 15]) << 24;
+}
+
 Bytes WithFirstBlockWord(std::size_t offsetInBlock, std::uint32_t value) {
     Bytes file = MakeSmallRecording(3);
-    const std::size_t spix = FindCode(file, "spix");
-    const std::uint32_t firstBlock = file[spix + 12] | (file[spix + 13] << 8) | (file[spix + 14] << 16) | (file[spix + 15] << 24);
-    PutLe32At(file, firstBlock + offsetInBlock, value);
+    PutLe32At(file, FirstBlock(file) + offsetInBlock, value);
+    return file;
+}
+
+// Frames that would vanish: the window must not show such a job as done.
+Bytes WithEmptyIndex() {
+    Bytes file = MakeSmallRecording(3);
+    PutLe32At(file, FindCode(file, "bfhd") + 16, 0);  // the index entry count
+    return file;
+}
+Bytes WithFirstBlockHeaderZeroed() {
+    Bytes file = MakeSmallRecording(3);
+    std::fill_n(file.begin() + std::ptrdiff_t(FirstBlock(file)), 24, 0);
+    return file;
+}
+Bytes WithFirstVideoPayloadZeroed() {
+    Bytes file = MakeSmallRecording(3);
+    const std::size_t block = FirstBlock(file);
+    const std::size_t payload = file[block + 12] | (file[block + 13] << 8) | (file[block + 14] << 16);
+    const std::size_t size = file[block + 24] | (file[block + 25] << 8) | ((file[block + 26] & 0x3F) << 16);
+    std::fill_n(file.begin() + std::ptrdiff_t(payload), size, 0);
+    return file;
+}
+Bytes FollowedByASecondRecording() {
+    Bytes file = MakeSmallRecording(3);
+    const Bytes second = MakeSmallRecording(2);
+    file.insert(file.end(), second.begin(), second.end());
     return file;
 }
 
 const FailureCase FAILURE_CASES[] = {
     {"NotARecording", [] { return Bytes(100, 'x'); }, ""},
+    {"EmptyIndexOverFrameData", WithEmptyIndex, ""},
+    {"ZeroedBlockHeader", WithFirstBlockHeaderZeroed, ""},
+    {"ZeroedVideoPayload", WithFirstVideoPayloadZeroed, ""},
+    {"SecondRecordingFollows", FollowedByASecondRecording, ""},
     {"TooManySampleEntries", [] { return WithFirstBlockWord(20, 5462); }, ""},
     {"PayloadOffsetPastTheEnd", [] { return WithFirstBlockWord(12, 0x7FFFFFF0); }, ""},
     {"NalLengthPastItsPayload", [] {

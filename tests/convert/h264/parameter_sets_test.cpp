@@ -37,6 +37,9 @@ TEST(ParameterSets, ReadsTheTimingFieldsOfRealEncodes) {
         EXPECT_EQ(sps->frameMbsOnly, c.frameMbsOnly);
         EXPECT_EQ(sps->mbAdaptiveFrameField, c.mbAdaptiveFrameField);
         EXPECT_EQ(sps->maxNumReorderFrames, c.maxNumReorderFrames);
+        // What a recording whose track header is lost takes from it: 25 fps.
+        ASSERT_GT(sps->timeScale, 0u);
+        EXPECT_EQ(double(2 * sps->unitsInTick) / sps->timeScale, 1.0 / 25);
         const auto pps = ParsePictureParameterSet(stream.firstPps.data(), stream.firstPps.size());
         ASSERT_TRUE(pps);
         EXPECT_EQ(pps->spsId, sps->id);
