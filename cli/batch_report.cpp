@@ -18,6 +18,11 @@ std::string ResultJson(const FileJob& job, const FileResult& result) {
     JsonWriter json;
     json.BeginObject();
     json.Key("input").String(PathToUtf8(job.input.path));
+    if (!job.joined.empty()) {
+        json.Key("joined").BeginArray();
+        for (const std::filesystem::path& path : job.joined) json.String(PathToUtf8(path));
+        json.EndArray();
+    }
     json.Key("output").String(PathToUtf8(job.output));
     json.Key("outcome").String(OutcomeName(result.outcome));
     json.Key("reason").String(result.reason);
@@ -51,7 +56,7 @@ std::string BatchTally::Summary() const {
 
 int BatchTally::ExitStatus(bool interrupted) const {
     if (interrupted) return 130;
-    if (Count(FileOutcome::FAILED) || Count(FileOutcome::SKIPPED)) return 1;
+    if (Count(FileOutcome::FAILED) || Count(FileOutcome::SKIPPED) > skippedAsDone_) return 1;
     if (Count(FileOutcome::SALVAGED)) return 3;
     return 0;
 }

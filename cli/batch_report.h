@@ -11,21 +11,26 @@ namespace quillon {
 // the file converted without remark (a remark is a note on the recording).
 std::string ResultMessage(const FileJob& job, const FileResult& result);
 
-// One line of JSON, without newline: input, output, outcome, reason,
-// samples per track, seconds of media, seconds taken.
+// One line of JSON, without newline: input (and the recordings joined to it),
+// output, outcome, reason, samples per track, seconds of media, seconds taken.
 std::string ResultJson(const FileJob& job, const FileResult& result);
 
 class BatchTally {
 public:
-    void Add(FileOutcome outcome) { ++counts_[static_cast<std::size_t>(outcome)]; }
+    // `done`: a skipped file whose output is taken for its earlier conversion (--skip-existing).
+    void Add(FileOutcome outcome, bool done = false) {
+        ++counts_[static_cast<std::size_t>(outcome)];
+        if (done && outcome == FileOutcome::SKIPPED) ++skippedAsDone_;
+    }
     std::size_t Files() const;
     std::string Summary() const;  // "5 files: 3 converted, 1 salvaged, 1 failed, 0 skipped"
-    // 0 all converted; 1 any failed or skipped; 3 some converted only in part; 130 interrupted.
+    // 0 all converted (or done); 1 any failed or skipped; 3 some converted only in part; 130 interrupted.
     int ExitStatus(bool interrupted) const;
 
 private:
     std::size_t Count(FileOutcome outcome) const { return counts_[static_cast<std::size_t>(outcome)]; }
     std::size_t counts_[5] = {};
+    std::size_t skippedAsDone_ = 0;
 };
 
 }  // namespace quillon

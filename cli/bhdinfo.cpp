@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/info_report.h"
+#include "convert/conversion_job.h"
 #include "platform/path_text.h"
 #include "platform/program_main.h"
 
@@ -15,20 +16,27 @@ constexpr int EXIT_SOME_DAMAGED = 1;
 constexpr int EXIT_USAGE = 2;
 
 const char* const USAGE =
-    "Usage: bhdinfo [--json] FILE.bhd...\n"
+    "Usage: bhdinfo [--json] [--keyframes] FILE.bhd...\n"
     "Shows the tracks, codec settings, frame blocks and damage of .bhd recordings,\n"
     "and what 'bhd2mp4 --salvage' would recover from a damaged one.\n"
     "\n"
     "  --json      one JSON document per file, each on one line\n"
+    "  --keyframes\n"
+    "              also list when each IDR picture is shown, in seconds: the\n"
+    "              points where 'bhd2mp4 --from' cuts without a hidden lead\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n";
+    "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n"
+    "\n"
+    "Examples:\n"
+    "  bhdinfo --json *.bhd\n"
+    "  bhdinfo --keyframes talk.bhd\n";
 
 }  // namespace
 
 int ProgramMain(const std::vector<std::string>& arguments) {
-    bool json = false, optionsEnded = false;
+    bool json = false, keyframes = false, optionsEnded = false;
     std::vector<std::filesystem::path> files;
     for (const std::string& argument : arguments) {
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -37,6 +45,8 @@ int ProgramMain(const std::vector<std::string>& arguments) {
             optionsEnded = true;
         } else if (argument == "--json") {
             json = true;
+        } else if (argument == "--keyframes") {
+            keyframes = true;
         } else if (argument == "-h" || argument == "--help") {
             return std::fputs(USAGE, stdout), EXIT_ALL_SOUND;
         } else if (argument == "--version") {
@@ -55,7 +65,15 @@ int ProgramMain(const std::vector<std::string>& arguments) {
     for (const std::filesystem::path& file : files) {
         const RecordingReport report = InspectRecording(file);
         if (!report.Sound()) status = EXIT_SOME_DAMAGED;
-        const std::string text = json ? InfoJson(file, report) + "\n" : InfoText(file, report);
+        std::vector<double> times;
+        std::string error;
+        const bool listed = keyframes && report.readable && ListKeyframes(file, times, error);
+        if (keyframes && report.readable && !listed) {
+            std::fprintf(stderr, "bhdinfo: %s: cannot list the keyframes: %s\n", PathToUtf8(file).c_str(), error.c_str());
+            status = EXIT_SOME_DAMAGED;
+        }
+        const std::vector<double>* shown = listed ? &times : nullptr;
+        const std::string text = json ? InfoJson(file, report, shown) + "\n" : InfoText(file, report, shown);
         std::fputs(text.c_str(), stdout);
     }
     return status;

@@ -1,6 +1,8 @@
 #pragma once
 // The arguments of bhd2mp4.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,16 @@ struct CommandLine {
     std::filesystem::path outputFile;    // -o: one input only
     std::filesystem::path outputFolder;  // -d
     bool overwrite = false;              // -y
+    bool skipExisting = false;           // --skip-existing: an existing output counts as done
+    bool parents = false;                // --parents: an input's whole name is its place under -d
     unsigned jobs = 1;                   // -j: conversions at once
     bool json = false;                   // --json: one line per file on standard output
     bool salvage = false;                // --salvage: convert what can be read of damaged files
+    bool faststart = false;              // --faststart: moov before mdat
+    std::optional<std::uint64_t> from;   // --from, in 1/90000 s
+    std::optional<std::uint64_t> to;     // --to
+    bool keyframeCut = false;            // --keyframe-cut: start at the IDR picture, nothing hidden
+    bool join = false;                   // --join: all inputs, one after another, in one MP4
     bool showHelp = false;
     bool showVersion = false;
 };

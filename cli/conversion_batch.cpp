@@ -28,16 +28,20 @@ std::string SalvageText(const SalvageResult& salvage) {
     return text;
 }
 
+FileResult& Skipped(FileResult& result, std::string reason) {
+    result.outcome = FileOutcome::SKIPPED;
+    result.reason = std::move(reason);
+    result.outputExists = true;
+    return result;
+}
+
 FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionControl& control, std::size_t slot,
                    ProgressBoard& board) {
     FileResult result;
     if (!job.refusal.empty()) return result.reason = job.refusal, result;
     std::error_code code;
-    if (!options.overwrite && std::filesystem::exists(job.output, code)) {
-        result.outcome = FileOutcome::SKIPPED;
-        result.reason = PathToUtf8(job.output) + " already exists (use -y to overwrite)";
-        return result;
-    }
+    if (!options.overwrite && std::filesystem::exists(job.output, code))
+        return Skipped(result, PathToUtf8(job.output) + " already exists (use -y to overwrite)");
     const std::filesystem::path folder = job.output.parent_path();
     // Another job may create the same folder at the same moment: only an error code counts.
     if (!folder.empty()) std::filesystem::create_directories(folder, code);
@@ -50,7 +54,13 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
 
     board.Start(slot, PathToUtf8(job.input.relative));
     const auto started = std::chrono::steady_clock::now();
-    ConversionReport report = RunConversion(control, {options.salvage});
+    // Without -y, a file that another job put at the output's name meanwhile is kept.
+    ConversionReport report = RunConversion(control, {.salvage = options.salvage,
+                                                      .faststart = options.faststart,
+                                                      .window = options.window,
+                                                      .joined = job.joined,
+                                                      .replaceExisting = options.overwrite,
+                                                      .keepStopped = !options.skipExisting});
     result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.Finish(slot);
     result.tracks = std::move(report.tracks);
@@ -62,10 +72,16 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
             break;
         case JOB_OUTCOME_STOPPED:
             result.outcome = FileOutcome::STOPPED;
-            result.reason = "stopped; " + PathToUtf8(job.output) + " holds what was converted";
+            result.reason = options.skipExisting ? "stopped; nothing was written, a rerun converts it whole"
+                                                 : "stopped; " + PathToUtf8(job.output) + " holds what was converted";
             break;
-        default: result.reason = report.failure; break;
+        default:
+            if (report.outputTaken)
+                return Skipped(result, PathToUtf8(job.output) + " appeared while converting and was kept (use -y to overwrite)");
+            result.reason = report.failure;
+            break;
     }
+    result.usageError = report.windowRefused;
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct FileJob {
     InputFile input;
     std::filesystem::path output;
     std::string refusal;  // set when the job must not run (why it fails)
+    std::vector<std::filesystem::path> joined;  // recordings that follow the input in its MP4
 };
 
 struct FileResult {
@@ -30,12 +32,18 @@ struct FileResult {
     std::string reason;  // why it failed, was skipped or stopped; what was lost when salvaged; remarks on the recording
     std::vector<TrackResult> tracks;
     double elapsedSeconds = 0;
+    bool usageError = false;  // the cut asked for does not fit the recording
+    bool outputExists = false;  // skipped because a file has the output's name, found before or after converting
 };
 
 struct BatchOptions {
     unsigned threads = 1;
     bool overwrite = false;
     bool salvage = false;
+    bool faststart = false;
+    std::optional<mp4::PresentationWindow> window;
+    // An existing output is a finished conversion: it counts as done, and no stopped job leaves a part under its name.
+    bool skipExisting = false;
 };
 
 // Runs the jobs in order on up to `threads` threads. `onResult` is called for

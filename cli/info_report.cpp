@@ -60,7 +60,8 @@ std::string SalvageText(const SalvageEstimate& salvage) {
 
 }  // namespace
 
-std::string InfoText(const std::filesystem::path& path, const RecordingReport& report) {
+std::string InfoText(const std::filesystem::path& path, const RecordingReport& report,
+                     const std::vector<double>* keyframes) {
     std::string text = PathToUtf8(path) + ": " + std::to_string(report.fileSize) + " bytes";
     if (!report.readable) return text + ", unreadable\n  problem: " + report.problems.front().text + "\n";
     text += ", " + Fixed(report.seconds, 2) + " s, " + (report.Sound() ? "sound" : "damaged") + "\n";
@@ -75,10 +76,16 @@ std::string InfoText(const std::filesystem::path& path, const RecordingReport& r
             std::to_string(info.bfdtOffset) + "\n";
     for (const RecordingProblem& problem : report.problems) text += "  problem: " + problem.text + "\n";
     if (!report.Sound()) text += "  --salvage: " + SalvageText(report.salvage) + "\n";
+    if (keyframes) {
+        text += "  keyframes (s):";
+        for (double seconds : *keyframes) text += " " + Fixed(seconds, 3);
+        text += "\n";
+    }
     return text;
 }
 
-std::string InfoJson(const std::filesystem::path& path, const RecordingReport& report) {
+std::string InfoJson(const std::filesystem::path& path, const RecordingReport& report,
+                     const std::vector<double>* keyframes) {
     const BhdStreamInfo& info = report.info;
     JsonWriter json;
     json.BeginObject();
@@ -150,6 +157,11 @@ std::string InfoJson(const std::filesystem::path& path, const RecordingReport& r
     json.Key("videoFrames").Unsigned(salvage.videoFrames);
     json.Key("videoSecondsLost").Number(salvage.videoSecondsLost, 3);
     json.EndObject();
+    if (keyframes) {
+        json.Key("keyframes").BeginArray();
+        for (double seconds : *keyframes) json.Number(seconds, 3);
+        json.EndArray();
+    }
     json.EndObject();
     return json.Text();
 }

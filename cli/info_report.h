@@ -2,13 +2,17 @@
 // How bhdinfo shows a recording: lines for people, one JSON document for scripts.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "convert/inspect/recording_inspection.h"
 
 namespace quillon {
 
-std::string InfoText(const std::filesystem::path& path, const RecordingReport& report);
+// `keyframes`, when given, are the times at which IDR pictures are shown, in seconds.
+std::string InfoText(const std::filesystem::path& path, const RecordingReport& report,
+                     const std::vector<double>* keyframes = nullptr);
 // One line, without newline.
-std::string InfoJson(const std::filesystem::path& path, const RecordingReport& report);
+std::string InfoJson(const std::filesystem::path& path, const RecordingReport& report,
+                     const std::vector<double>* keyframes = nullptr);
 
 }  // namespace quillon

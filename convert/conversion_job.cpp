@@ -12,6 +12,7 @@
 #include "convert/byte_order.h"
 #include "convert/h264.h"
 #include "convert/input_window.h"
+#include "convert/join_check.h"
 #include "convert/mp4/mp4_writer.h"
 #include "convert/salvage/salvage_plan.h"
 #include "convert/sample_queue.h"
@@ -29,6 +30,8 @@ namespace quillon {
 namespace {
 
 constexpr auto PAUSE_INTERVAL = std::chrono::milliseconds(1000);
+// Of a planned conversion's progress, the part that reading the frame blocks takes; copying takes the rest.
+constexpr std::int64_t PLANNING_PERMILLE = 100;
 
 // The fixed diagnostics of the conversion, on standard output.
 void Diagnose(const char* line) {
@@ -50,9 +53,11 @@ struct AudioTrackState {
 
 class ConversionJob {
 public:
-    ConversionJob(const ConversionControl& control, const ConversionOptions& options)
-        : control_(control), options_(options) {}
+    // With `keyframesOnly`, the job reads the recording and writes nothing.
+    ConversionJob(const ConversionControl& control, const ConversionOptions& options, bool keyframesOnly = false)
+        : control_(control), options_(options), keyframesOnly_(keyframesOnly) {}
     ConversionReport Run();
+    const std::vector<std::int64_t>& Keyframes() const { return keyframes_; }
 
 private:
     bool Fail(std::string reason) {
@@ -63,6 +68,8 @@ private:
         return info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording";
     }
     bool OpenAndParse();
+    bool OpenRecording();
+    bool Planned() const { return options_.faststart || options_.window || !options_.joined.empty() || keyframesOnly_; }
     bool CreateOutput();
     bool AddTracks();
     bool AddVideoTrack(std::uint32_t t);
@@ -73,6 +80,12 @@ private:
     bool MarkGap();
     bool CopyBlock(std::uint64_t blockOffset, std::uint64_t block);
     bool CopyPayload(std::uint32_t t, const mp4::InputRange& payload, std::uint64_t block);
+    enum class Copied { ALL, STOPPED, FAILED };
+    Copied CopyBlocks();
+    void PostProgress(std::int64_t permille);
+    // Completes the samples of the recording being read.
+    bool EndInput();
+    bool StartNextInput(const std::filesystem::path& path);
     bool Finish();
     void ReportTracks();
     void ReportSalvage();
@@ -82,7 +95,13 @@ private:
 
     const ConversionControl& control_;
     const ConversionOptions options_;
+    const bool keyframesOnly_;
     ConversionReport report_;
+    std::vector<std::int64_t> keyframes_;
+    std::vector<FilePtr> earlierInputs_;  // joined recordings already read, copied from at the end
+    std::unique_ptr<BhdStreamInfo> firstInfo_;  // what the later recordings of a join must match
+    std::size_t inputNumber_ = 0;
+    std::int64_t lastPermille_ = -1;
     std::optional<SalvagePlan> plan_;
     FilePtr input_;
     int inputFd_ = -1;
@@ -95,6 +114,7 @@ private:
     std::optional<SampleQueue> queue_;
     std::optional<InputWindow> window_;
     std::optional<VideoTrackCopier> video_[BHD_MAX_TRACKS];
+    std::size_t videoTrack_[BHD_MAX_TRACKS] = {};  // the MP4 track of each video record
     AudioTrackState audio_[BHD_MAX_TRACKS];
     std::uint8_t entries_[ENTRY_TABLE_CAPACITY];
 };
@@ -102,10 +122,13 @@ private:
 bool ConversionJob::OpenAndParse() {
     const auto input = TerminatedPath(control_.inputPath);
     const auto output = TerminatedPath(control_.outputPath);
-    if (!input || !output) return Fail("the path does not fit its field");
+    if (!input || (!output && !keyframesOnly_)) return Fail("the path does not fit its field");
     inputPath_ = *input;
-    outputPath_ = *output;
+    if (output) outputPath_ = *output;
+    return OpenRecording();
+}
 
+bool ConversionJob::OpenRecording() {
     input_ = OpenFileForRead(inputPath_);
     if (!input_) return Fail("cannot open the input: " + LastErrorText());
     info_.file = input_.get();
@@ -124,14 +147,50 @@ bool ConversionJob::OpenAndParse() {
     inputSize_ = std::uint64_t(size);
 
     std::error_code code;
-    if (std::filesystem::equivalent(inputPath_, outputPath_, code)) return Fail("the output would replace the input");
+    if (!keyframesOnly_ && std::filesystem::equivalent(inputPath_, outputPath_, code))
+        return Fail("the output would replace the input");
     return true;
 }
 
+bool ConversionJob::StartNextInput(const std::filesystem::path& path) {
+    if (!firstInfo_) {
+        firstInfo_ = std::make_unique<BhdStreamInfo>(info_);
+        firstInfo_->file = nullptr;
+        firstInfo_->index = {};
+    }
+    earlierInputs_.push_back(std::move(input_));
+    const std::filesystem::path firstPath = *TerminatedPath(control_.inputPath);
+    info_ = {};
+    plan_.reset();
+    inputPath_ = path;
+    ++inputNumber_;
+    if (!OpenRecording()) return Fail(PathToUtf8(path) + ": " + report_.failure);
+    if (const std::string difference = JoinDifference(*firstInfo_, info_); !difference.empty())
+        return Fail(PathToUtf8(path) + " cannot be joined to " + PathToUtf8(firstPath) + ": its " + difference);
+    for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
+        const BhdTrackInfo& track = info_.tracks[t];
+        if (video_[t]) {
+            // Its parameter sets are the first recording's: they read as they did there.
+            std::string why;
+            const auto description = DescribeVideo(std::span(track.config, track.configLength), track.width, track.height, why);
+            if (!description) return Fail(PathToUtf8(path) + ": video track " + std::to_string(t) + " has an unusable description: " + why);
+            video_[t].emplace(videoTrack_[t], track.sampleDuration, track.timescale, description->config);
+        }
+        if (audio_[t].mp4Track) audio_[t].frameDuration = track.sampleDuration;
+    }
+    window_.emplace(inputFd_);
+    return writer_->SetSource(inputFd_, report_.failure);
+}
+
 bool ConversionJob::CreateOutput() {
-    staged_ = StagedOutput::Create(outputPath_, report_.failure);
-    if (!staged_) return false;
-    writer_.emplace(staged_->Descriptor(), inputFd_);
+    const mp4::WriterSettings settings{options_.faststart ? mp4::Layout::MOVIE_FIRST : mp4::Layout::MOVIE_LAST, Planned()};
+    if (keyframesOnly_) {
+        writer_.emplace(-1, inputFd_, settings);
+    } else {
+        staged_ = StagedOutput::Create(outputPath_, report_.failure);
+        if (!staged_) return false;
+        writer_.emplace(staged_->Descriptor(), inputFd_, settings);
+    }
     queue_.emplace(*writer_);
     window_.emplace(inputFd_);
     return true;
@@ -151,6 +210,7 @@ bool ConversionJob::AddVideoTrack(std::uint32_t t) {
     const std::size_t mp4Track = writer_->AddVideoTrack(t + 1, std::move(description->avcC), description->width, description->height);
     if (description->sarWidth != 0)
         writer_->SetPixelAspectRatio(mp4Track, description->sarWidth, description->sarHeight);
+    videoTrack_[t] = mp4Track;
     video_[t].emplace(mp4Track, track.sampleDuration, track.timescale, description->config);
     return true;
 }
@@ -239,19 +299,50 @@ bool ConversionJob::MarkGap() {
     return true;
 }
 
-bool ConversionJob::Finish() {
+bool ConversionJob::EndInput() {
     for (auto& video : video_)
         if (video && !video->Flush(*queue_, report_.failure)) return false;
     // Every sample is written once all tracks are flushed.
     for (auto& video : video_)
         if (video && !video->SetPresentation(*writer_, report_.failure)) return false;
-    return writer_->Finish(report_.failure) && staged_->Commit(report_.failure);
+    ReportSalvage();
+    return true;
+}
+
+bool ConversionJob::Finish() {
+    if (options_.window && !writer_->Cut(*options_.window, report_.failure)) {
+        report_.windowRefused = true;
+        return false;
+    }
+    bool stopped = false;
+    const auto copying = [&](std::uint64_t copied, std::uint64_t total) {
+        if (!WaitWhilePaused()) return !(stopped = true);
+        PostProgress(PLANNING_PERMILLE + (total ? std::int64_t(copied * (1000 - PLANNING_PERMILLE) / total) : 0));
+        return true;
+    };
+    if (!writer_->Finish(report_.failure, Planned() ? mp4::CopyProgress(copying) : nullptr)) {
+        if (stopped) report_.failure = "stopped while the samples were being copied; no MP4 was kept";
+        return false;
+    }
+    const auto existing = options_.replaceExisting ? StagedOutput::Existing::REPLACE : StagedOutput::Existing::KEEP;
+    const StagedOutput::CommitResult result = staged_->Commit(existing, report_.failure);
+    report_.outputTaken = result == StagedOutput::CommitResult::NAME_TAKEN;
+    return result == StagedOutput::CommitResult::COMMITTED;
+}
+
+void ConversionJob::PostProgress(std::int64_t permille) {
+    if (permille == lastPermille_) return;
+    lastPermille_ = permille;
+    PostWindowMessage(control_.notifyWindow, WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
 }
 
 void ConversionJob::ReportTracks() {
     for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
         const BhdTrackInfo& track = info_.tracks[t];
-        if (video_[t]) {
+        if (Planned() && (video_[t] || audio_[t].mp4Track)) {
+            const mp4::TrackSummary summary = writer_->Summary(video_[t] ? videoTrack_[t] : *audio_[t].mp4Track);
+            report_.tracks.push_back({t, bool(video_[t]), summary.samples, summary.seconds});
+        } else if (video_[t]) {
             report_.tracks.push_back({t, true, video_[t]->SamplesWritten(), double(video_[t]->End()) / mp4::MOVIE_TIMESCALE});
         } else if (audio_[t].mp4Track) {
             const std::uint64_t samples = audio_[t].samples;
@@ -262,17 +353,18 @@ void ConversionJob::ReportTracks() {
 
 void ConversionJob::ReportSalvage() {
     if (!plan_) return;
+    // Joined recordings add up.
     SalvageResult& salvage = report_.salvage;
-    salvage.scanned = plan_->scanned;
-    salvage.blocksConverted = plan_->Recovered();
-    salvage.blocksLost = plan_->Lost();
+    salvage.scanned |= plan_->scanned;
+    salvage.blocksConverted += plan_->Recovered();
+    salvage.blocksLost += plan_->Lost();
     salvage.partial = salvage.scanned || salvage.blocksLost > 0;
     for (std::uint32_t t = 0; t < info_.trackCount; ++t) {
         if (!video_[t]) continue;
         const BhdTrackInfo& track = info_.tracks[t];
         salvage.videoSecondsLost +=
-            EstimateVideoSecondsLost({video_[t]->SamplesSeen(), video_[t]->SamplesWritten(), salvage.blocksConverted,
-                                      salvage.blocksLost},
+            EstimateVideoSecondsLost({video_[t]->SamplesSeen(), video_[t]->SamplesWritten(), plan_->Recovered(),
+                                      plan_->Lost()},
                                      double(track.sampleDuration) / track.timescale);
     }
 }
@@ -286,23 +378,44 @@ bool ConversionJob::WaitWhilePaused() const {
     }
 }
 
+ConversionJob::Copied ConversionJob::CopyBlocks() {
+    const std::size_t blocks = BlockCount();
+    const auto inputs = std::int64_t(1 + options_.joined.size());
+    for (std::size_t n = 0; n < blocks; ++n) {
+        if (!WaitWhilePaused()) return Copied::STOPPED;
+        if (!CopyNthBlock(n)) return Copied::FAILED;
+        const auto permille = std::int64_t(n + 1) * 1000 / std::int64_t(blocks);
+        if (!Planned())
+            PostWindowMessage(control_.notifyWindow, WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
+        else
+            PostProgress((std::int64_t(inputNumber_) * 1000 + permille) * PLANNING_PERMILLE / (1000 * inputs));
+    }
+    return Copied::ALL;
+}
+
 ConversionReport ConversionJob::RunSteps() {
     if (!OpenAndParse() || !CreateOutput() || !AddTracks()) return report_;
-    bool stopped = false;
-    const std::size_t blocks = BlockCount();
-    for (std::size_t n = 0; n < blocks; ++n) {
-        if (!WaitWhilePaused()) {
-            stopped = true;
-            break;
-        }
-        if (!CopyNthBlock(n)) return report_;
-        const auto permille = std::int64_t(n + 1) * 1000 / std::int64_t(blocks);
-        PostWindowMessage(control_.notifyWindow, WM_WORKER_NOTIFY, NOTIFY_PROGRESS, permille);
+    Copied copied = CopyBlocks();
+    for (const std::filesystem::path& next : options_.joined) {
+        if (copied != Copied::ALL) break;
+        if (!EndInput()) return report_;
+        writer_->EndSegment();
+        if (!StartNextInput(next)) return report_;
+        copied = CopyBlocks();
+    }
+    if (copied == Copied::FAILED || !EndInput()) return report_;
+    if (keyframesOnly_) {
+        keyframes_ = writer_->KeyframeTimes();
+        report_.outcome = JOB_OUTCOME_FINISHED;
+        return report_;
+    }
+    if (copied == Copied::STOPPED && !options_.keepStopped) {
+        report_.outcome = JOB_OUTCOME_STOPPED;
+        return report_;  // the staged output goes with the job, unnamed
     }
     if (!Finish()) return report_;
-    report_.outcome = stopped ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
+    report_.outcome = copied == Copied::STOPPED ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
     ReportTracks();
-    ReportSalvage();
     return report_;
 }
 
@@ -318,6 +431,24 @@ ConversionReport ConversionJob::Run() {
 }
 
 }  // namespace
+
+bool ListKeyframes(const std::filesystem::path& input, std::vector<double>& seconds, std::string& error) {
+    try {
+        ConversionControl control;
+        if (!SetConversionPath(control.inputPath, PathToUtf16(input))) {
+            error = "the path is too long";
+            return false;
+        }
+        auto job = std::make_unique<ConversionJob>(control, ConversionOptions{}, true);
+        const ConversionReport report = job->Run();
+        error = report.failure;
+        for (const std::int64_t time : job->Keyframes()) seconds.push_back(double(time) / mp4::MOVIE_TIMESCALE);
+        return report.outcome == JOB_OUTCOME_FINISHED;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        return false;
+    }
+}
 
 ConversionReport RunConversion(const ConversionControl& control, const ConversionOptions& options) {
     try {

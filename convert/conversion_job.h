@@ -1,11 +1,14 @@
 #pragma once
 // The body of one conversion: parse, create the MP4, copy every frame block.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_control.h"
 #include "convert/frame_block.h"
+#include "convert/mp4/movie_plan.h"
 #include "platform/window_messages.h"
 
 namespace quillon {
@@ -21,6 +24,18 @@ struct TrackResult {
 struct ConversionOptions {
     // Convert what can be read of a damaged recording instead of refusing it.
     bool salvage = false;
+    // Write moov before mdat, so that the MP4 plays while it is being read.
+    bool faststart = false;
+    // Keep only this part of the presentation (of the joined one, with `joined`).
+    std::optional<mp4::PresentationWindow> window{};
+    // Recordings that follow the input, in this order, in the same MP4.
+    std::vector<std::filesystem::path> joined{};
+    // Whether the finished file replaces one at the output's name. When not, a file that
+    // appears there while converting (another job's) is kept, and this job fails with outputTaken.
+    bool replaceExisting = true;
+    // Whether a stopped job keeps what it converted under the output's name (a playable MP4).
+    // When not, its temporary file is removed, so that the name only ever holds a whole conversion.
+    bool keepStopped = true;
 };
 
 // What a salvaged conversion left out.
@@ -35,9 +50,11 @@ struct SalvageResult {
 struct ConversionReport {
     JobOutcome outcome = JOB_OUTCOME_FAILED;
     std::string failure;  // why the job failed, in UTF-8; empty otherwise
+    bool outputTaken = false;  // failed because a file took the output's name meanwhile; nothing was written
     std::vector<std::string> notes;  // remarks on the recording that did not stop the job, in UTF-8
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
+    bool windowRefused = false;  // the window lies outside the recording or holds no picture
 };
 
 // Posts NOTIFY_PROGRESS after each frame block to control.notifyWindow, obeys
@@ -47,5 +64,9 @@ struct ConversionReport {
 // whole are left out (see convert/salvage/); when none can be read, the job
 // fails and nothing is written.
 ConversionReport RunConversion(const ConversionControl& control, const ConversionOptions& options = {});
+
+// When the IDR pictures of a recording are shown, in seconds, in decoding
+// order. False with `error` set when the recording cannot be read.
+bool ListKeyframes(const std::filesystem::path& input, std::vector<double>& seconds, std::string& error);
 
 }  // namespace quillon

@@ -38,17 +38,21 @@ StagedOutput::~StagedOutput() {
     std::filesystem::remove(temporaryPath_, ignored);
 }
 
-bool StagedOutput::Commit(std::string& error) {
+StagedOutput::CommitResult StagedOutput::Commit(Existing existing, std::string& error) {
     if (!file_.Close()) {
         error = "cannot finish the output file: " + LastErrorText();
-        return false;
+        return CommitResult::FAILED;
     }
-    if (!ReplaceFile(temporaryPath_, finalPath_)) {
-        error = "cannot rename the finished file into place: " + LastErrorText();
-        return false;
+    const bool moved = existing == Existing::REPLACE ? ReplaceFile(temporaryPath_, finalPath_)
+                                                     : MoveFileNoReplace(temporaryPath_, finalPath_);
+    if (!moved) {
+        const bool taken = existing == Existing::KEEP && errno == EEXIST;
+        error = taken ? "another file took the output's name while converting; it was kept"
+                      : "cannot rename the finished file into place: " + LastErrorText();
+        return taken ? CommitResult::NAME_TAKEN : CommitResult::FAILED;
     }
     committed_ = true;
-    return true;
+    return CommitResult::COMMITTED;
 }
 
 }  // namespace quillon

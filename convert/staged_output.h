@@ -3,7 +3,8 @@
 // temporary name beside its final one and renamed only once it is complete.
 // The temporary file is created under a name that no file has (so it is never
 // the input, nor anybody else's file), and it is the only file removed when
-// the job fails. A file already at the final name survives until the rename.
+// the job fails. A file already at the final name survives until the rename,
+// and the rename may be told to leave it in place.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,8 +23,12 @@ public:
 
     int Descriptor() const { return file_.Get(); }
     const std::filesystem::path& TemporaryPath() const { return temporaryPath_; }
-    // Closes the file and renames it to the final name.
-    bool Commit(std::string& error);
+    enum class Existing { REPLACE, KEEP };
+    enum class CommitResult { COMMITTED, NAME_TAKEN, FAILED };
+    // Closes the file and renames it to the final name. With Existing::KEEP, a file that has
+    // the name by then (another program's, made meanwhile) stays and NAME_TAKEN is returned.
+    // `error` says why on anything but COMMITTED.
+    CommitResult Commit(Existing existing, std::string& error);
 
     // The names tried in turn: "NAME.part", then "NAME.1.part", "NAME.2.part", ...
     static std::filesystem::path TemporaryName(const std::filesystem::path& finalPath, unsigned attempt);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -36,9 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::FILE* quiet = std::freopen("/dev/null", "w", stdout);  // the worker's diagnostics
     (void)quiet;
     for (const bool salvage : {false, true}) {
-        quillon::RunConversion(control, {salvage});
+        quillon::ConversionOptions options;
+        options.salvage = salvage;
+        quillon::RunConversion(control, options);
         std::filesystem::remove(output);
     }
+    // The planned writer: moov first, a cut of a join of the recording with itself.
+    quillon::ConversionOptions planned{true, true, quillon::mp4::PresentationWindow{90000, 180000, false}, {input}};
+    quillon::RunConversion(control, planned);
+    std::filesystem::remove(output);
+    std::vector<double> keyframes;
+    std::string error;
+    (void)quillon::ListKeyframes(input, keyframes, error);
     (void)quillon::InspectRecording(input);
     return 0;
 }

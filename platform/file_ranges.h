@@ -58,4 +58,9 @@ std::int64_t CopyRange(int from, std::uint64_t fromOffset, int to, std::uint64_t
 // Renames `from` to `to`, replacing a file at `to` in one step. False (errno set) on failure.
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Renames `from` to `to` unless some file has the name `to` (errno EEXIST then, both files as
+// they were), in one step so that a file that appears at `to` at the same moment survives.
+// False (errno set) on failure.
+bool MoveFileNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace quillon

@@ -22,7 +22,20 @@ bool KernelCopyUnsupported(int error) {
     return error == ENOSYS || error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == EPERM ||
            error == EBADF;
 }
+
+// Whether renameat2 refused its flags rather than the rename: the file system cannot keep the target.
+bool RenameFlagsUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 #endif
+
+bool HardLinksUnsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+// Over NFS a link whose reply was lost is sent again and fails with EEXIST, though it was made:
+// then both names are one file (a link, not a symbolic link to it).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {}, second {};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
 
 // copy_file_range where the kernel does it, plain reads and writes where it refuses.
 std::int64_t CopySegment(int from, std::uint64_t fromOffset, int to, std::uint64_t toOffset, std::uint64_t size) {
@@ -115,6 +128,31 @@ std::int64_t CopyRange(int from, std::uint64_t fromOffset, int to, std::uint64_t
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool MoveFileNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (!RenameFlagsUnsupported(errno)) return false;
+#endif
+    // NFS among others renames only with replacing; a new hard link never replaces either.
+    const bool linked = ::link(from.c_str(), to.c_str()) == 0;
+    const int linkError = errno;
+    if (linked || (linkError == EEXIST && SameFile(from, to))) {
+        // The file is in place; a name left behind by a failed unlink is only a stray temporary name.
+        ::unlink(from.c_str());
+        return true;
+    }
+    errno = linkError;
+    if (!HardLinksUnsupported(linkError)) return false;
+    // A file system with neither: only a look just before the rename, which a file appearing
+    // in the instant between can still lose to.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace quillon

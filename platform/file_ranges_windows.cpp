@@ -131,8 +131,11 @@ std::int64_t CopyRange(int from, std::uint64_t fromOffset, int to, std::uint64_t
     return CopyThroughBuffer(from, fromOffset, to, toOffset, size);
 }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+namespace {
+
+// The flags say whether a file at `to` is replaced.
+bool RenameWithFlags(const std::filesystem::path& from, const std::filesystem::path& to, DWORD flags) {
+    if (MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) return true;
     if (GetLastError() == ERROR_ACCESS_DENIED) {
         // The system says "access denied" as well when another program holds the file open; ask which it is.
         const HANDLE probe = CreateFileW(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -144,6 +147,16 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
     }
     SetErrnoFromLastError();
     return false;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return RenameWithFlags(from, to, MOVEFILE_REPLACE_EXISTING);
+}
+
+bool MoveFileNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return RenameWithFlags(from, to, 0);
 }
 
 }  // namespace quillon

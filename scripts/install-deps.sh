@@ -17,7 +17,9 @@ packages=(
   nsis icoutils libimage-exiftool-perl liblnk-utils
   time bc
   help2man man-db desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream
-  dpkg-dev fakeroot file lintian
+  dpkg-dev fakeroot file lintian libseccomp-dev
+  # the README's recipes for many machines, run against daemons the tests start
+  openssh-server openssh-client parallel slurm-wlm munge jq iproute2
 )
 
 SUDO=""

@@ -12,6 +12,13 @@ struct InputRange {
     std::uint64_t size = 0;
 };
 
+// The kernel copies a page that lies at the same offset in both files whole, and
+// one split across two pages in two pieces. So a range that does not follow the
+// bytes before it in the source may start after a gap of unused bytes, at the
+// same offset in its page as in the source: the gap to leave before `next` when
+// it is placed at `position`, 0 where the gap would not be small beside it.
+std::uint64_t PageAlignmentGap(std::uint64_t position, const InputRange& next);
+
 class FileSink {
 public:
     // Both descriptors stay owned by the caller.
@@ -23,6 +30,12 @@ public:
     bool Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes, std::string& error);
     // Appends a range of the source file.
     bool Copy(const InputRange& range, std::string& error);
+    // Leaves the gap of PageAlignmentGap() before `next` unless it follows the
+    // pending range in the source; true when a gap was left.
+    bool AlignFor(const InputRange& next);
+    // The file that ranges are copied from next.
+    bool SetSource(int source, std::string& error);
+    int Source() const { return source_; }
     // Copies what is still pending.
     bool Flush(std::string& error);
 
@@ -30,7 +43,8 @@ private:
     int output_;
     int source_;
     std::uint64_t position_ = 0;
-    InputRange pending_;  // copied to position_ - pending_.size
+    InputRange pending_;
+    std::uint64_t pendingTarget_ = 0;  // where pending_ goes
 };
 
 }  // namespace quillon::mp4

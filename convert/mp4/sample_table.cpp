@@ -29,6 +29,10 @@ void SampleTable::Add(std::uint32_t size, const SampleTiming& timing) {
     anyOffset_ |= timing.compositionOffset != 0;
 }
 
+void SampleTable::MoveChunks(std::uint64_t distance) {
+    for (Chunk& chunk : chunks_) chunk.offset += distance;
+}
+
 bool SampleTable::SetCompositionOffsets(std::span<const std::int32_t> offsets) {
     if (offsets.size() != sizes_.size()) return false;
     offsets_.clear();

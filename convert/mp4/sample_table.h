@@ -27,6 +27,8 @@ public:
     void StartChunk(std::uint64_t fileOffset);
     // Appends a sample to the current chunk; StartChunk comes first.
     void Add(std::uint32_t size, const SampleTiming& timing);
+    // Moves every chunk by `distance` bytes: the data was placed before what comes ahead of it was known.
+    void MoveChunks(std::uint64_t distance);
 
     std::uint32_t SampleCount() const { return std::uint32_t(sizes_.size()); }
     std::uint64_t MediaDuration() const { return mediaDuration_; }

@@ -13,8 +13,9 @@ std::uint64_t ScaleUp(std::uint64_t value, std::uint32_t multiplier, std::uint32
 }
 
 std::uint64_t Track::PresentedDuration() const {
+    if (presentedLength != 0) return presentedLength;
     // From the first shown instant to the end of the last shown sample, which reordering may move.
-    const std::int64_t shown = samples.CompositionEnd() - std::int64_t(presentationStart);
+    const std::int64_t shown = samples.CompositionEnd() - presentationStart;
     return ScaleUp(shown > 0 ? std::uint64_t(shown) : 0, MOVIE_TIMESCALE, timescale);
 }
 

@@ -27,12 +27,17 @@ struct Track {
     std::uint16_t channels = 0;    // audio
     // The media time (in the track's timescale) that is shown first; media before it is
     // decoded but not shown. Not 0 gives the track an edit list.
-    std::uint32_t presentationStart = 0;
+    std::int64_t presentationStart = 0;
+    // How long the track is shown, in the movie's timescale; 0 shows its media to the end.
+    std::uint64_t presentedLength = 0;
     SampleTable samples;
 
     // Where presentation starts in the stored composition times, which may be shifted up.
-    std::uint64_t EditMediaTime() const { return std::uint64_t(presentationStart) + samples.CompositionShift(); }
-    bool HasEdit() const { return EditMediaTime() != 0; }
+    std::uint64_t EditMediaTime() const {
+        const std::int64_t time = presentationStart + samples.CompositionShift();
+        return time > 0 ? std::uint64_t(time) : 0;
+    }
+    bool HasEdit() const { return EditMediaTime() != 0 || presentedLength != 0; }
     // The presented length in the movie's timescale.
     std::uint64_t PresentedDuration() const;
     // The width pictures are shown at, pixels stretched by their aspect ratio, in 16.16 fixed point.

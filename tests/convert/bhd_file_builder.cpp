@@ -1,5 +1,7 @@
 #include "tests/convert/bhd_file_builder.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,10 +45,25 @@ void PutLe32At(Bytes& file, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) file.at(at + std::size_t(i)) = std::uint8_t(value >> (8 * i));
 }
 
+namespace {
+
+// One folder per test process, so that runs side by side never share a file; gone when the process ends.
+struct ProcessFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "quillon-tests" / std::to_string(::getpid());
+    ~ProcessFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
 std::filesystem::path MakeTempFolder(const std::string& name) {
+    static const ProcessFolder processFolder;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillon-tests" /
-                                   (std::string(info->test_suite_name()) + "." + info->name()) / name;
+    std::filesystem::path folder =
+        processFolder.path / (std::string(info->test_suite_name()) + "." + info->name()) / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

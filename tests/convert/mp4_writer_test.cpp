@@ -77,11 +77,11 @@ protected:
     }
     void SaveSource() { fixtures::WriteFileBytes(folder_ / "source", source_); }
 
-    void OpenFiles() {
+    void OpenFiles(mp4::WriterSettings settings = {}) {
         input_ = FileDescriptor(::open((folder_ / "source").c_str(), O_RDONLY));
         output_ = CreateNewFile(Output());
         ASSERT_TRUE(input_ && output_);
-        writer_.emplace(output_.Get(), input_.Get());
+        writer_.emplace(output_.Get(), input_.Get(), settings);
     }
 
     std::size_t AddVideo() {
@@ -224,7 +224,27 @@ TEST_F(Mp4WriterTest, SamplesKeepTheOrderOfTheirFirstBytesAndAreCopiedWhole) {
     EXPECT_EQ(audioPlaces[0].pos + 50, audioPlaces[1].pos);
 }
 
-TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) {
+TEST(PageAlignmentGap, PutsLargeRangesAtTheirSourcesOffsetInThePage) {
+    struct Case {
+        std::uint64_t position;
+        InputRange next;
+        std::uint64_t gap;
+    };
+    const Case cases[] = {
+        {48, {4096, 1 << 20}, 4048},
+        {48, {4096 + 48, 1 << 20}, 0},                 // already at the same offset
+        {5 * 4096 + 100, {10, 1 << 20}, 4006},         // the source offset lies lower in its page
+        {48, {4096, 4048 * 64}, 4048},                 // the gap is a 64th of the range
+        {48, {4096, 4048 * 64 - 1}, 0},                // more would spread the file
+        {(5ull << 30) + 4000, {(1ull << 32) + 5, 1 << 30}, 101},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mp4::PageAlignmentGap(c.position, c.next), c.gap) << c.position << " " << c.next.offset;
+}
+
+class Mp4WriterPastFourGiB : public Mp4WriterTest, public ::testing::WithParamInterface<mp4::Layout> {};
+
+TEST_P(Mp4WriterPastFourGiB, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) {
     // A sparse source: 4 GiB of hole, then bytes. Holes stay holes in the output, so this is quick.
     folder_ = testing::MakeTempFolder("writer");
     constexpr std::uint64_t HOLE = 4ull << 30;
@@ -236,7 +256,7 @@ TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) 
         ASSERT_TRUE(file);
         ASSERT_TRUE(WriteAt(file.Get(), HOLE, source_.data(), source_.size()));
     }
-    OpenFiles();
+    OpenFiles({GetParam()});
     const std::size_t audio = AddAudio(), video = AddVideo();
     ASSERT_TRUE(writer_->Start(error_));
     constexpr std::uint64_t PIECE = 64ull << 20;
@@ -250,13 +270,26 @@ TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) 
     EXPECT_GT(fs::file_size(Output()), HOLE);
 
     const std::string boxes = BoxTrace(Output());
-    EXPECT_EQ(Occurrences(boxes, "type:'free'"), 0u) << "the header room holds the 64-bit mdat header";
     EXPECT_EQ(Occurrences(boxes, "type:'stco'"), 1u) << "audio starts near the front";
     EXPECT_EQ(Occurrences(boxes, "type:'co64'"), 1u) << "video starts past 4 GiB";
 
+    std::uint64_t mediaData = 0;
+    const std::string order = fixtures::TopLevelBoxes(Output(), &mediaData);
+    // Movie last: the header room holds the 64-bit mdat header. Movie first: a free box pads the data to a page.
+    EXPECT_EQ(order, GetParam() == mp4::Layout::MOVIE_FIRST ? "ftyp moov free mdat" : "ftyp mdat moov");
+    if (GetParam() == mp4::Layout::MOVIE_LAST) {
+        EXPECT_EQ(mediaData, 32u + 16u);
+    } else {
+        EXPECT_EQ(mediaData % 4096, 0u);
+    }
+    // The audio, from the source's first byte, starts at a page, as in the source; the picture follows it.
+    const auto audioPlaces = PacketPlaces(Output(), "a");
+    ASSERT_FALSE(audioPlaces.empty());
+    EXPECT_EQ(audioPlaces[0].pos % 4096, 0);
+    EXPECT_LT(std::uint64_t(audioPlaces[0].pos), mediaData + 4096);
     const auto places = PacketPlaces(Output(), "v");
     ASSERT_EQ(places.size(), 1u);
-    EXPECT_EQ(places[0].pos, std::int64_t(32 + 16 + HOLE));
+    EXPECT_EQ(places[0].pos, audioPlaces[0].pos + std::int64_t(HOLE));
     EXPECT_EQ(places[0].size, 1000);
     // Only the video is read back: the audio is 4 GiB of zeros.
     const fixtures::MediaProbe probe = fixtures::ProbeMedia(Output(), "0:v");
@@ -266,6 +299,9 @@ TEST_F(Mp4WriterTest, DataPastFourGiBGetsTheWideMediaHeaderAndWideChunkOffsets) 
                                    fixtures::ShellQuote(Output().string())),
               std::to_string(HOLE / PIECE) + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, Mp4WriterPastFourGiB, ::testing::Values(mp4::Layout::MOVIE_LAST, mp4::Layout::MOVIE_FIRST),
+                         [](const auto& info) { return info.param == mp4::Layout::MOVIE_FIRST ? "MovieFirst" : "MovieLast"; });
 
 // mp4a's channel count, from the AudioSpecificConfig's channel configuration.
 TEST(AudioChannels, FollowTheChannelConfiguration) {

@@ -274,6 +274,28 @@ TEST_F(WindowsTools, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
     EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
 }
 
+TEST_F(WindowsTools, AFileThatTakesTheOutputNameDuringTheConversionIsKept) {
+    const fs::path folder = Folder("windows");
+    fixtures::WriteRecordingFile(folder / "长 录像.bhd", 60);
+    const fs::path output = folder / "长 录像.mp4", err = root_ / "stderr.txt";
+    const fixtures::Bytes other{'o', 't', 'h', 'e', 'r'};
+    const std::string command = "exec wine " + ShellQuote(BHD2MP4_EXE.string()) + " " +
+                                ShellQuote(WindowsName(folder / "长 录像.bhd")) + " -o " + ShellQuote(WindowsName(output)) +
+                                " 2>" + ShellQuote(err.string());
+    const fixtures::InterruptedRun run =
+        fixtures::RunFrozenMidJob({"sh", "-c", command}, output.string() + ".part", std::chrono::seconds(120),
+                                  [&](pid_t) { fixtures::WriteFileBytes(output, other); });
+    ASSERT_TRUE(run.started);
+    if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before the other file could appear";
+    ASSERT_TRUE(WIFEXITED(run.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
+    EXPECT_EQ(WithoutCarriageReturns(ReadText(err)), "bhd2mp4: " + WindowsName(folder / "长 录像.bhd") + ": " +
+                                                         WindowsName(output) +
+                                                         " appeared while converting and was kept (use -y to overwrite)\n");
+    EXPECT_EQ(fixtures::ReadFileBytes(output), other);
+    EXPECT_EQ(FilesIn(folder), 2u);
+}
+
 TEST_F(WindowsTools, FileOffsetsPastFourGibibytes) {
     const ToolRun run = OnWindows(Folder("windows"), LARGE_OFFSETS_EXE, ShellQuote(WindowsName(Folder("windows"))));
     EXPECT_EQ(run.status, 0) << run.out;
