@@ -16,8 +16,9 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   [[ -x $fuzzer ]] || continue
   name=${fuzzer##*/fuzz_}
   work=$(mktemp -d)
-  # Seeds: the committed corpus plus whatever the fuzz build generated.
-  for seeds in "fuzz/corpus/$name" "$build/fuzz/corpus/$name"; do
+  # Seeds: the committed corpus plus whatever the fuzz build generated; a
+  # variant (bhd_planned) starts from the seeds of what it varies (bhd).
+  for seeds in "fuzz/corpus/$name" "$build/fuzz/corpus/$name" "fuzz/corpus/${name%_*}" "$build/fuzz/corpus/${name%_*}"; do
     [[ -d $seeds ]] && cp -r "$seeds"/. "$work"/
   done
   echo "== fuzz_$name for ${seconds}s"

@@ -13,8 +13,8 @@ packages=(
   fonts-noto-cjk xvfb xauth x11-utils imagemagick xdotool locales-all
   # the Windows command-line tools: cross compilers, and Wine to test them
   g++-mingw-w64-x86-64-posix wine wine64 unzip
-  # the Windows setup program, and reading back the version information of Windows files
-  nsis icoutils libimage-exiftool-perl
+  # the Windows setup program, and reading back the version information of Windows files and shortcuts
+  nsis icoutils libimage-exiftool-perl liblnk-utils
   time bc
   help2man man-db desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl appstream
   dpkg-dev fakeroot file lintian libseccomp-dev

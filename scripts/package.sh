@@ -26,7 +26,14 @@ rm -f "$build"/quillon_*.deb
 (cd "$build" && cpack -G DEB)
 
 # The Windows programs, cross-built; "all" makes the setup program, "package" the zip.
+# The window program needs the libraries cross-built from Debian's sources, and the
+# skin's zip, which only the Linux build can pack.
+cmake --build "$build" --target quillon_skin_zip
+libraries=build/package-windows-libraries
+cmake -S packaging/windows/libraries -B "$libraries" -G Ninja
+cmake --build "$libraries"
 windows=build/package-windows
 cmake -S . -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLON_BUILD_TESTS=OFF \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake "$@"
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake -DQUILLON_CLI_ONLY=OFF \
+  -DQUILLON_WINDOWS_LIBRARIES="$PWD/$libraries/prefix" -DQUILLON_SKIN_ZIP="$PWD/$build/skin/skin.zip" "$@"
 cmake --build "$windows" --target all package

@@ -125,8 +125,11 @@ Section "-Start menu entry and .bhd files"
   WriteRegStr SHCTX "Software\Classes\Applications\quillon.exe\SupportedTypes" .bhd ""
   ; Quillon becomes what opens .bhd files only where no program has that role yet;
   ; a choice made in Explorer (UserChoice) is never touched.
-  ReadRegStr $0 HKCR .bhd ""
+  ; HKCR may not show the per-user classes (Wine), so the scope's own key is read too.
+  ReadRegStr $0 SHCTX "Software\Classes\.bhd" ""
+  ReadRegStr $1 HKCR .bhd ""
   ${If} $0 == ""
+  ${AndIf} $1 == ""
     WriteRegStr SHCTX "Software\Classes\.bhd" "" "${PROGID}"
   ${EndIf}
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'

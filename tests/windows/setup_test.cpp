@@ -4,10 +4,12 @@
 // its own once uninstalled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
@@ -112,6 +114,26 @@ bool HasIconGroup(const fs::path& file, const std::string& name) {
     return listed.find("--name=" + name + " ") != std::string::npos;
 }
 
+// What a Windows shortcut starts, as lnkinfo reads it.
+struct Shortcut {
+    std::string target;  // in the ANSI code page: Wine writes no other form of it
+    std::string startIn;
+};
+
+// Empty fields when the file is not a shortcut.
+Shortcut ReadShortcut(const fs::path& file) {
+    std::istringstream lines(RunCommand(std::string(QUILLON_LNKINFO) + " " + ShellQuote(file.string()) + " 2>&1"));
+    Shortcut shortcut;
+    for (std::string line; std::getline(lines, line);) {
+        // "\tLocal path\t\t\t: C:\..."
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        if (line.find("Local path") < colon) shortcut.target = line.substr(colon + 2);
+        if (line.find("Working directory") < colon) shortcut.startIn = line.substr(colon + 2);
+    }
+    return shortcut;
+}
+
 // The setup program of another version, made from the same files by the same script.
 fs::path MakeSetupOfVersion(const fs::path& folder, const std::string& version) {
     const fs::path setup = folder / ("quillon-setup-" + version + "-x86_64.exe");
@@ -155,6 +177,15 @@ void ExpectWindowProgramRegistered(const Scope& scope, const std::string& folder
     EXPECT_EQ(RegistryValue(classes + R"(.bhd\OpenWithProgids)", "Quillon.bhd").has_value(), registered);
     if (!registered) return;
     const std::string program = folder + R"(\quillon.exe)";
+    const Shortcut shortcut = ReadShortcut(test::LinuxPathOnDriveC(menu));
+    EXPECT_EQ(shortcut.startIn, folder);
+    // A folder name outside the ANSI code page reads as '?'s there; the folder it starts in holds it whole.
+    const bool ansiFolder = std::all_of(folder.begin(), folder.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ansiFolder) {
+        EXPECT_EQ(shortcut.target, program);
+    } else {
+        EXPECT_TRUE(shortcut.target.ends_with(R"(\Quillon\quillon.exe)")) << shortcut.target;
+    }
     EXPECT_EQ(RegistryValue(classes + R"(Quillon.bhd\shell\open)", ""), "Open with Quillon");
     EXPECT_EQ(RegistryValue(classes + R"(Quillon.bhd\shell\open\command)", ""), "\"" + program + "\" \"%1\"");
     EXPECT_EQ(RegistryValue(classes + R"(Quillon.bhd\DefaultIcon)", ""), program + ",0");
@@ -348,6 +379,7 @@ TEST_F(Setup, TheSetupAndEachProgramCarryTheirVersion) {
         {SETUP, "Quillon " + version + " setup", "103"},
         {WINDOWS_BUILD / "cli" / "bhd2mp4.exe", "Quillon .bhd to .mp4 converter", "107"},
         {WINDOWS_BUILD / "cli" / "bhdinfo.exe", "Quillon .bhd recording inspector", "107"},
+        {WINDOWS_BUILD / "ui" / "app" / "quillon.exe", "Quillon", "107"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());

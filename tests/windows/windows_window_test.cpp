@@ -369,6 +369,48 @@ TEST_F(WindowOnWine, ListsNamedFilesAndConvertsThemIntoTheFilesLinuxWrites) {
     }
 }
 
+// Installed by the setup program, the window opens a .bhd file the shell is asked to open,
+// just as the program started with that name does.
+TEST_F(WindowOnWine, OpensARecordingTheShellOpensOnceInstalled) {
+    const fs::path recording = root_ / "双击 打开的录像.bhd";
+    fixtures::WriteRecordingFile(recording, 1);
+    const QString name = QString::fromStdString(test::WindowsName(recording));
+    const QString exe = QStringLiteral("quillon.exe");
+    const QImage linux = LinuxLook({QString::fromStdString(recording.string())}, QStringLiteral("quillon-opened-linux.png"));
+
+    StartWindows({name});
+    QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty()) << "no window of the program started with the name";
+    const QImage started = Screenshot(window, QStringLiteral("quillon-opened-started-wine.png"));
+    Stop(windows_);
+    QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+
+    // On this display too: the first program of a Wine session sets up its desktop.
+    const auto runOnWine = [&](const QStringList& arguments) {
+        QProcess process;
+        Start(process, QStringLiteral("wine"), arguments);
+        return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    ASSERT_EQ(runOnWine({QStringLiteral(QUILLON_SETUP), QStringLiteral("/S")}), 0);
+    ASSERT_EQ(runOnWine({QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("start"), QString(), name}), 0);
+    window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty()) << "the shell opened no window of the installed program";
+    const QImage opened = Screenshot(window, QStringLiteral("quillon-opened-shell-wine.png"));
+
+    ExpectSameText(opened, linux, STATE_CELLS[0], "等待");
+    EXPECT_TRUE(Ink(opened, STATE_CELLS[1]).empty()) << "more rows than the one file";
+    // The same program with the same name on its command line draws the same pixels.
+    ASSERT_EQ(opened.size(), started.size());
+    int differing = 0;
+    for (int y = 0; y < opened.height(); ++y) {
+        for (int x = 0; x < opened.width(); ++x) differing += ChannelDistance(opened.pixel(x, y), started.pixel(x, y)) > 24;
+    }
+    EXPECT_EQ(differing, 0) << "the shell gave the program another name, or none";
+
+    Keys(window, {QStringLiteral("alt+F4")});
+    EXPECT_TRUE(WaitForWindows(exe, 0)) << "the window stayed open";
+}
+
 constexpr QPoint ABOUT_BUTTON{893, 18};
 
 TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
