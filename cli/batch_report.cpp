@@ -9,7 +9,7 @@ namespace quillon {
 
 std::string ResultMessage(const FileJob& job, const FileResult& result) {
     if (result.outcome == FileOutcome::CONVERTED && result.reason.empty()) return {};
-    std::string line = PathToUtf8(job.input.path) + ": ";
+    std::string line = PathForDisplay(job.input.path) + ": ";
     if (result.outcome == FileOutcome::SALVAGED) line += "converted in part: ";
     return line + result.reason;
 }
@@ -51,6 +51,8 @@ std::string BatchTally::Summary() const {
                        std::to_string(Count(FileOutcome::FAILED)) + " failed, " +
                        std::to_string(Count(FileOutcome::SKIPPED)) + " skipped";
     if (Count(FileOutcome::STOPPED)) line += ", " + std::to_string(Count(FileOutcome::STOPPED)) + " stopped";
+    if (specialFiles_)
+        line += "; " + std::to_string(specialFiles_) + (specialFiles_ == 1 ? " special file" : " special files") + " left out";
     return line;
 }
 

@@ -22,8 +22,12 @@ public:
         ++counts_[static_cast<std::size_t>(outcome)];
         if (done && outcome == FileOutcome::SKIPPED) ++skippedAsDone_;
     }
+    // A *.bhd in a folder that is no regular file (a dangling link, a FIFO): neither converted nor failed.
+    void AddSpecialFile() { ++specialFiles_; }
     std::size_t Files() const;
-    std::string Summary() const;  // "5 files: 3 converted, 1 salvaged, 1 failed, 0 skipped"
+    std::size_t SpecialFiles() const { return specialFiles_; }
+    // "5 files: 3 converted, 1 salvaged, 1 failed, 0 skipped", and "; 2 special files left out" when there are any.
+    std::string Summary() const;
     // 0 all converted (or done); 1 any failed or skipped; 3 some converted only in part; 130 interrupted.
     int ExitStatus(bool interrupted) const;
 
@@ -31,6 +35,7 @@ private:
     std::size_t Count(FileOutcome outcome) const { return counts_[static_cast<std::size_t>(outcome)]; }
     std::size_t counts_[5] = {};
     std::size_t skippedAsDone_ = 0;
+    std::size_t specialFiles_ = 0;
 };
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/info_report.h"
+#include "cli/standard_output.h"
 #include "convert/conversion_job.h"
 #include "platform/path_text.h"
 #include "platform/program_main.h"
@@ -27,7 +28,8 @@ const char* const USAGE =
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 every file sound, 1 some file damaged or unreadable, 2 usage error.\n"
+    "Exit status: 0 every file sound, 1 some file damaged or unreadable (or standard\n"
+    "output could not be written), 2 usage error.\n"
     "\n"
     "Examples:\n"
     "  bhdinfo --json *.bhd\n"
@@ -48,9 +50,11 @@ int ProgramMain(const std::vector<std::string>& arguments) {
         } else if (argument == "--keyframes") {
             keyframes = true;
         } else if (argument == "-h" || argument == "--help") {
-            return std::fputs(USAGE, stdout), EXIT_ALL_SOUND;
+            std::fputs(USAGE, stdout);
+            return FlushStandardOutput("bhdinfo") ? EXIT_ALL_SOUND : EXIT_SOME_DAMAGED;
         } else if (argument == "--version") {
-            return std::fputs("bhdinfo (Quillon) " QUILLON_VERSION "\n", stdout), EXIT_ALL_SOUND;
+            std::fputs("bhdinfo (Quillon) " QUILLON_VERSION "\n", stdout);
+            return FlushStandardOutput("bhdinfo") ? EXIT_ALL_SOUND : EXIT_SOME_DAMAGED;
         } else {
             std::fprintf(stderr, "bhdinfo: unknown option %s\nTry 'bhdinfo --help' for more information.\n", argument.c_str());
             return EXIT_USAGE;
@@ -69,14 +73,14 @@ int ProgramMain(const std::vector<std::string>& arguments) {
         std::string error;
         const bool listed = keyframes && report.readable && ListKeyframes(file, times, error);
         if (keyframes && report.readable && !listed) {
-            std::fprintf(stderr, "bhdinfo: %s: cannot list the keyframes: %s\n", PathToUtf8(file).c_str(), error.c_str());
+            std::fprintf(stderr, "bhdinfo: %s: cannot list the keyframes: %s\n", PathForDisplay(file).c_str(), error.c_str());
             status = EXIT_SOME_DAMAGED;
         }
         const std::vector<double>* shown = listed ? &times : nullptr;
         const std::string text = json ? InfoJson(file, report, shown) + "\n" : InfoText(file, report, shown);
-        std::fputs(text.c_str(), stdout);
+        WriteStandardOutputNow(text);
     }
-    return status;
+    return FlushStandardOutput("bhdinfo") ? status : EXIT_SOME_DAMAGED;
 }
 
 }  // namespace quillon

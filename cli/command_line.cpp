@@ -28,6 +28,10 @@ const char* const USAGE_TEXT =
     "  --salvage   convert what can be read of a damaged recording: blocks that\n"
     "              cannot be read whole are left out, video starts again at the\n"
     "              next IDR picture after a gap\n"
+    "  --remove-stale\n"
+    "              remove the temporary files (OUTPUT.part, OUTPUT.N.part) that\n"
+    "              earlier runs left beside this run's outputs; without it they\n"
+    "              are only named on standard error\n"
     "  --faststart\n"
     "              write the index (moov) before the data, so that the MP4 starts\n"
     "              playing while it downloads; still one copy of the data\n"
@@ -50,7 +54,10 @@ const char* const USAGE_TEXT =
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Ctrl-C stops the running conversions; their MP4s keep what was converted.\n"
+    "Ctrl-C stops the running conversions. What they converted is kept as a\n"
+    "playable OUTPUT.part, never under the final name, so a later run converts\n"
+    "those files again and an existing output is never replaced by a part\n"
+    "(with --skip-existing, nothing is kept).\n"
     "Exit status: 0 all converted (or skipped with --skip-existing), 1 some failed\n"
     "or skipped, 2 usage error, 3 some converted only in part (--salvage),\n"
     "130 interrupted.\n"
@@ -108,6 +115,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::str
             line.json = true;
         } else if (argument == "--salvage") {
             line.salvage = true;
+        } else if (argument == "--remove-stale") {
+            line.removeStale = true;
         } else if (argument == "--faststart") {
             line.faststart = true;
         } else if (argument == "--keyframe-cut") {

@@ -18,6 +18,7 @@ struct CommandLine {
     unsigned jobs = 1;                   // -j: conversions at once
     bool json = false;                   // --json: one line per file on standard output
     bool salvage = false;                // --salvage: convert what can be read of damaged files
+    bool removeStale = false;            // --remove-stale: remove temporary files earlier runs left
     bool faststart = false;              // --faststart: moov before mdat
     std::optional<std::uint64_t> from;   // --from, in 1/90000 s
     std::optional<std::uint64_t> to;     // --to

@@ -49,18 +49,18 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
     if (!job.refusal.empty()) return result.reason = job.refusal, result;
     std::error_code code;
     if (!options.overwrite && std::filesystem::exists(job.output, code))
-        return Skipped(result, PathToUtf8(job.output) + " already exists (use -y to overwrite)");
+        return Skipped(result, PathForDisplay(job.output) + " already exists (use -y to overwrite)");
     const std::filesystem::path folder = job.output.parent_path();
     // Another job may create the same folder at the same moment: only an error code counts.
     if (!folder.empty()) std::filesystem::create_directories(folder, code);
-    if (code) return result.reason = "cannot create " + PathToUtf8(folder) + ": " + code.message(), result;
+    if (code) return result.reason = "cannot create " + PathForDisplay(folder) + ": " + code.message(), result;
     if (!SetConversionPath(control.inputPath, PathToUtf16(job.input.path)) ||
         !SetConversionPath(control.outputPath, PathToUtf16(job.output))) {
         result.reason = "paths longer than " + std::to_string(CONVERSION_PATH_CAPACITY - 1) + " characters are not supported";
         return result;
     }
 
-    board.Start(slot, PathToUtf8(job.input.relative));
+    board.Start(slot, PathForDisplay(job.input.relative));
     const auto started = std::chrono::steady_clock::now();
     // Without -y, a file that another job put at the output's name meanwhile is kept.
     ConversionReport report = RunConversion(control, {.salvage = options.salvage,
@@ -68,7 +68,8 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
                                                       .window = options.window,
                                                       .joined = job.joined,
                                                       .replaceExisting = options.overwrite,
-                                                      .keepStopped = !options.skipExisting});
+                                                      .keepStopped = !options.skipExisting,
+                                                      .keepStoppedUnfinished = true});
     result.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     board.Finish(slot);
     result.tracks = std::move(report.tracks);
@@ -81,11 +82,12 @@ FileResult Convert(const FileJob& job, const BatchOptions& options, ConversionCo
         case JOB_OUTCOME_STOPPED:
             result.outcome = FileOutcome::STOPPED;
             result.reason = options.skipExisting ? "stopped; nothing was written, a rerun converts it whole"
-                                                 : "stopped; " + PathToUtf8(job.output) + " holds what was converted";
+                                                 : "stopped; what was converted is kept as " +
+                                                       PathForDisplay(report.unfinishedOutput) + ", not under the final name";
             break;
         default:
             if (report.outputTaken)
-                return Skipped(result, PathToUtf8(job.output) + " appeared while converting and was kept (use -y to overwrite)");
+                return Skipped(result, PathForDisplay(job.output) + " appeared while converting and was kept (use -y to overwrite)");
             result.reason = report.failure;
             if (report.salvageable) result.reason += " (--salvage converts what can be read)";
             break;

@@ -62,7 +62,7 @@ std::string SalvageText(const SalvageEstimate& salvage) {
 
 std::string InfoText(const std::filesystem::path& path, const RecordingReport& report,
                      const std::vector<double>* keyframes) {
-    std::string text = PathToUtf8(path) + ": " + std::to_string(report.fileSize) + " bytes";
+    std::string text = PathForDisplay(path) + ": " + std::to_string(report.fileSize) + " bytes";
     if (!report.readable) return text + ", unreadable\n  problem: " + report.problems.front().text + "\n";
     text += ", " + Fixed(report.seconds, 2) + " s, " + (report.Sound() ? "sound" : "damaged") + "\n";
     for (const TrackReport& track : report.tracks) {

@@ -13,9 +13,22 @@ struct InputFile {
     std::filesystem::path relative;
 };
 
-// Directories are walked recursively, their files in name order. Folders
-// that cannot be read are named in `problems`, one line each.
-std::vector<InputFile> ExpandInputs(const std::vector<std::filesystem::path>& arguments, std::vector<std::string>& problems);
+// Something the walk could not take, and why.
+struct PassedOver {
+    std::filesystem::path path;
+    std::string reason;
+};
+
+struct InputSearch {
+    // Each file once, however often the arguments name it (twice, or itself and its folder),
+    // at the place it was first named. Directories give their files in name order.
+    std::vector<InputFile> files;
+    std::vector<PassedOver> unreadableFolders;  // failures: their recordings are not known
+    std::vector<PassedOver> specialFiles;       // named *.bhd, but dangling links, FIFOs, devices
+};
+
+// Directories are walked recursively; links to directories are not followed.
+InputSearch ExpandInputs(const std::vector<std::filesystem::path>& arguments);
 
 bool HasBhdExtension(const std::filesystem::path& path);
 

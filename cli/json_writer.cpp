@@ -3,31 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/utf.h"
+
 namespace quillon {
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 0.
-std::size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-    else return 0;
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    // No overlong forms, no surrogates, nothing past U+10FFFF.
-    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-    return length;
-}
-
-}  // namespace
 
 void JsonWriter::BeforeValue() {
     if (afterKey_) {
@@ -112,8 +90,15 @@ void JsonWriter::Quote(std::string_view text) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             const std::size_t length = Utf8SequenceLength(text.substr(i));
-            text_ += length ? text.substr(i, length) : std::string_view("\xEF\xBF\xBD");
-            i += length ? length : 1;
+            if (length) {
+                text_ += text.substr(i, length);
+                i += length;
+            } else {
+                // A byte that is no UTF-8: \xHH as messages show it, its backslash escaped.
+                text_ += '\\';
+                text_ += TextForDisplay(text.substr(i, 1));
+                ++i;
+            }
             continue;
         }
         if (c == '"' || c == '\\') {

@@ -2,7 +2,8 @@
 // Writes one JSON document on one line, members in the order they are added.
 // The command-line tools only write JSON, and must build where no JSON
 // library is packaged (the Windows cross compilers), so this small writer is
-// theirs. Text is UTF-8; bytes that are not UTF-8 become U+FFFD.
+// theirs. Text is UTF-8; a byte that is not UTF-8 is written as the text \xHH,
+// as messages show it, so nothing is replaced.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,7 +1,9 @@
 #include "cli/progress_board.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "cli/text_columns.h"
 #include "platform/console.h"
 
 namespace quillon {
@@ -9,14 +11,21 @@ namespace {
 constexpr int BAR_WIDTH = 30;
 // Redraws for progress alone are spaced out, so fast jobs do not flood the terminal.
 constexpr auto REDRAW_INTERVAL = std::chrono::milliseconds(100);
-// A line that wraps would throw off the redraw, so labels are kept short.
-constexpr std::size_t LABEL_LIMIT = 40;
 
-std::string ShortLabel(std::string label) {
-    if (label.size() <= LABEL_LIMIT) return label;
-    std::size_t cut = LABEL_LIMIT;
-    while (cut > 0 && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
-    return label.substr(0, cut) + "...";
+// One row within `width` columns: a line that wrapped would throw off the
+// redraw. The bar gives way first, then the name, shortened in its middle.
+std::string RowText(std::int64_t permille, const std::string& label, int width) {
+    const int bar = std::min(BAR_WIDTH, std::max(0, (width - 10) / 2));
+    std::string text;
+    if (bar >= 5) {
+        const int filled = int(permille * bar / 1000);
+        text = "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(bar - filled), ' ') + "] ";
+    }
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%5.1f%% ", double(permille) / 10.0);
+    text += percent;
+    if (text.size() >= std::size_t(width)) return text.substr(0, std::size_t(std::max(width, 0)));
+    return text + ShortenInMiddle(label, std::size_t(width) - text.size());
 }
 }  // namespace
 
@@ -29,7 +38,7 @@ ProgressBoard::~ProgressBoard() {
 
 void ProgressBoard::Start(std::size_t slot, const std::string& label) {
     const std::lock_guard lock(mutex_);
-    rows_.at(slot) = {true, ShortLabel(label), 0};
+    rows_.at(slot) = {true, label, 0};
     Draw();
 }
 
@@ -67,11 +76,11 @@ void ProgressBoard::Clear() {
 void ProgressBoard::Draw() {
     if (!onTerminal_) return;
     Clear();
+    // Asked each time: the terminal may have been resized. The last column is left free, as some terminals wrap there.
+    const int width = ConsoleColumns(stderr) - 1;
     for (const Row& row : rows_) {
         if (!row.running) continue;
-        const int filled = int(row.permille * BAR_WIDTH / 1000);
-        std::fprintf(stderr, "%s[%.*s%*s] %5.1f%% %s", linesShown_ ? "\n" : "", filled, "##############################",
-                     BAR_WIDTH - filled, "", double(row.permille) / 10.0, row.label.c_str());
+        std::fprintf(stderr, "%s%s", linesShown_ ? "\n" : "", RowText(row.permille, row.label, width).c_str());
         ++linesShown_;
     }
     std::fflush(stderr);

@@ -16,6 +16,7 @@ public:
     explicit ProgressBoard(std::size_t slots);
     ~ProgressBoard();  // clears the board
 
+    // `label` as TextForDisplay gives it.
     void Start(std::size_t slot, const std::string& label);
     void Update(std::size_t slot, std::int64_t permille);
     void Finish(std::size_t slot);

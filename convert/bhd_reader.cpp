@@ -61,6 +61,7 @@ std::uint64_t BfhdEnd(const BhdStreamInfo& info) { return std::uint64_t(info.bfh
 
 std::int32_t Fail(BhdStreamInfo& info, std::int32_t result, const char16_t* text) {
     info.errorText = text;
+    info.errorResult = result;
     return result;
 }
 

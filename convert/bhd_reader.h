@@ -67,6 +67,7 @@ struct BhdStreamInfo {
     std::vector<BhdIndexEntry> index;
     std::uint32_t nextRecordingOffset = 0;  // a second "ftyp" box: another recording follows; 0 = none
     const char16_t* errorText = nullptr;  // text of the last failing step
+    std::int32_t errorResult = BHD_OK;    // and what it returned
 };
 
 // The caller opens the file into info.file and calls the three steps in order,

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "convert/bhd_reader.h"
+#include "convert/bhd_reader_english.h"
 #include "convert/byte_order.h"
 #include "convert/h264.h"
 #include "convert/input_window.h"
@@ -26,7 +27,6 @@
 #include "platform/message_post.h"
 #include "platform/path_text.h"
 #include "platform/system_error.h"
-#include "platform/utf.h"
 
 namespace quillon {
 namespace {
@@ -35,11 +35,8 @@ constexpr auto PAUSE_INTERVAL = std::chrono::milliseconds(1000);
 // Of a planned conversion's progress, the part that reading the frame blocks takes; copying takes the rest.
 constexpr std::int64_t PLANNING_PERMILLE = 100;
 
-// The fixed diagnostics of the conversion, on standard output.
-void Diagnose(const char* line) {
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-}
+// The fixed diagnostics of the conversion, on standard error: standard output carries reports.
+void Diagnose(const char* line) { std::fputs(line, stderr); }
 
 std::optional<std::filesystem::path> TerminatedPath(const char16_t (&field)[CONVERSION_PATH_CAPACITY]) {
     const char16_t* end = std::char_traits<char16_t>::find(field, CONVERSION_PATH_CAPACITY, u'\0');
@@ -76,9 +73,7 @@ private:
         report_.readerResult = result;
         return Fail(ReaderError());
     }
-    std::string ReaderError() const {
-        return info_.errorText ? Utf16ToUtf8(info_.errorText) : "cannot read the recording";
-    }
+    std::string ReaderError() const { return ReaderProblemInEnglish(info_); }
     bool OpenAndParse();
     bool OpenRecording();
     bool Planned() const { return options_.faststart || options_.window || !options_.joined.empty() || keyframesOnly_; }
@@ -110,7 +105,7 @@ private:
     // Completes the samples of the recording being read.
     bool EndInput();
     bool StartNextInput(const std::filesystem::path& path);
-    bool Finish();
+    bool Finish(bool stopped);
     void ReportTracks();
     void ReportSalvage();
     // False when the job was stopped while paused or running.
@@ -380,20 +375,25 @@ bool ConversionJob::EndInput() {
     return true;
 }
 
-bool ConversionJob::Finish() {
+bool ConversionJob::Finish(bool stopped) {
     if (options_.window && !writer_->Cut(*options_.window, report_.failure)) {
         report_.windowRefused = true;
         return false;
     }
-    bool stopped = false;
+    bool stoppedWhileCopying = false;
     const auto copying = [&](std::uint64_t copied, std::uint64_t total) {
-        if (!WaitWhilePaused()) return !(stopped = true);
+        if (!WaitWhilePaused()) return !(stoppedWhileCopying = true);
         PostProgress(PLANNING_PERMILLE + (total ? std::int64_t(copied * (1000 - PLANNING_PERMILLE) / total) : 0));
         return true;
     };
     if (!writer_->Finish(report_.failure, Planned() ? mp4::CopyProgress(copying) : nullptr)) {
-        if (stopped) report_.failure = "stopped while the samples were being copied; no MP4 was kept";
+        if (stoppedWhileCopying) report_.failure = "stopped while the samples were being copied; no MP4 was kept";
         return false;
+    }
+    if (stopped && options_.keepStoppedUnfinished) {
+        if (!staged_->KeepUnfinished(report_.failure)) return false;
+        report_.unfinishedOutput = staged_->TemporaryPath();
+        return true;
     }
     const auto existing = options_.replaceExisting ? StagedOutput::Existing::REPLACE : StagedOutput::Existing::KEEP;
     const StagedOutput::CommitResult result = staged_->Commit(existing, report_.failure);
@@ -488,7 +488,7 @@ ConversionReport ConversionJob::RunSteps() {
         report_.outcome = JOB_OUTCOME_STOPPED;
         return report_;  // the staged output goes with the job, unnamed
     }
-    if (!Finish()) return report_;
+    if (!Finish(copied == Copied::STOPPED)) return report_;
     report_.outcome = copied == Copied::STOPPED ? JOB_OUTCOME_STOPPED : JOB_OUTCOME_FINISHED;
     ReportTracks();
     return report_;

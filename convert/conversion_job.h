@@ -33,9 +33,13 @@ struct ConversionOptions {
     // Whether the finished file replaces one at the output's name. When not, a file that
     // appears there while converting (another job's) is kept, and this job fails with outputTaken.
     bool replaceExisting = true;
-    // Whether a stopped job keeps what it converted under the output's name (a playable MP4).
-    // When not, its temporary file is removed, so that the name only ever holds a whole conversion.
+    // Whether a stopped job keeps what it converted (a playable MP4). When not, its temporary
+    // file is removed, so that nothing is left of it.
     bool keepStopped = true;
+    // With keepStopped, what was converted stays under the temporary name instead of taking the
+    // final one, so that no file under a final name is ever partial (the command line's way;
+    // the window renames it).
+    bool keepStoppedUnfinished = false;
 };
 
 // What a salvaged conversion left out.
@@ -63,6 +67,7 @@ struct ConversionReport {
     std::vector<TrackResult> tracks;  // in MP4 track order, once the output is closed
     SalvageResult salvage;
     bool windowRefused = false;  // the window lies outside the recording or holds no picture
+    std::filesystem::path unfinishedOutput;  // where a stopped job's MP4 was kept, with keepStoppedUnfinished
 };
 
 // Posts NOTIFY_PROGRESS after each frame block to control.notifyWindow, obeys

@@ -17,6 +17,18 @@ std::filesystem::path StagedOutput::TemporaryName(const std::filesystem::path& f
     return name;
 }
 
+std::vector<std::filesystem::path> StagedOutput::FinalNamesOf(const std::filesystem::path& path) {
+    if (path.extension() != ".part" || path.stem().empty()) return {};
+    std::vector<std::filesystem::path> names{path.parent_path() / path.stem()};
+    // ".1" to ".999", as TemporaryName numbers its attempts.
+    static_assert(MAX_ATTEMPTS == 1000);
+    const std::filesystem::path::string_type attempt = names[0].extension().native();
+    bool numbered = attempt.size() >= 2 && attempt.size() <= 4 && attempt[1] != '0';
+    for (std::size_t i = 1; numbered && i < attempt.size(); ++i) numbered = attempt[i] >= '0' && attempt[i] <= '9';
+    if (numbered && !names[0].stem().empty()) names.push_back(names[0].parent_path() / names[0].stem());
+    return names;
+}
+
 std::unique_ptr<StagedOutput> StagedOutput::Create(const std::filesystem::path& finalPath, std::string& error) {
     for (unsigned attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
         std::filesystem::path candidate = TemporaryName(finalPath, attempt);
@@ -53,6 +65,15 @@ StagedOutput::CommitResult StagedOutput::Commit(Existing existing, std::string& 
     }
     committed_ = true;
     return CommitResult::COMMITTED;
+}
+
+bool StagedOutput::KeepUnfinished(std::string& error) {
+    if (!file_.Close()) {
+        error = "cannot finish the output file: " + LastErrorText();
+        return false;
+    }
+    committed_ = true;
+    return true;
 }
 
 }  // namespace quillon

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_ranges.h"
 
@@ -29,9 +30,16 @@ public:
     // the name by then (another program's, made meanwhile) stays and NAME_TAKEN is returned.
     // `error` says why on anything but COMMITTED.
     CommitResult Commit(Existing existing, std::string& error);
+    // Closes the file and leaves it under its temporary name: an MP4 that
+    // plays but holds only part of its recording, and so must never pass for
+    // the finished file, nor replace one.
+    bool KeepUnfinished(std::string& error);
 
     // The names tried in turn: "NAME.part", then "NAME.1.part", "NAME.2.part", ...
     static std::filesystem::path TemporaryName(const std::filesystem::path& finalPath, unsigned attempt);
+    // The final names that `path` may be a temporary name of: "NAME" for
+    // "NAME.part", and "NAME.7" as well as "NAME" for "NAME.7.part".
+    static std::vector<std::filesystem::path> FinalNamesOf(const std::filesystem::path& path);
     static constexpr unsigned MAX_ATTEMPTS = 1000;
 
 private:

@@ -12,7 +12,9 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Binary, read-only, without denying others read or write access. Null on failure.
+// Binary, read-only, without denying others read or write access. Null on
+// failure. What is not a regular file (a FIFO, a device) is refused at once,
+// never waited for, with NOT_A_REGULAR_FILE as its reason.
 FilePtr OpenFileForRead(const std::filesystem::path& path);
 
 // Binary, created or truncated, for writing. Null on failure.

@@ -1,10 +1,29 @@
 #include "platform/file_io.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon {
 
-FilePtr OpenFileForRead(const std::filesystem::path& path) { return FilePtr(std::fopen(path.c_str(), "rb")); }
+// Opening a FIFO for reading waits for a writer, and a device may never
+// answer: open without waiting, and look at what was opened (not at what the
+// name named a moment before) before reading anything.
+FilePtr OpenFileForRead(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    std::FILE* file = regular && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        const int error = regular ? errno : S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+        ::close(fd);
+        errno = error;
+    }
+    return FilePtr(file);
+}
 
 FilePtr OpenFileForWrite(const std::filesystem::path& path) { return FilePtr(std::fopen(path.c_str(), "wb")); }
 

@@ -41,7 +41,12 @@ private:
 int DescriptorOf(std::FILE* file);
 
 // Creates a new file for writing; fails with errno EEXIST when any file has the name.
+// While it is open, IsBeingWritten says so to every process.
 FileDescriptor CreateNewFile(const std::filesystem::path& path);
+
+// True while a file made by CreateNewFile is still open in some process, such
+// as another run that converts into the same folder.
+bool IsBeingWritten(const std::filesystem::path& path);
 
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file. -1 on error.
 std::int64_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,8 +68,16 @@ bool FileDescriptor::Close() {
 
 int DescriptorOf(std::FILE* file) { return fileno(file); }
 
+// The writer holds a lock on the file; it goes when the file is closed, however the process ends.
 FileDescriptor CreateNewFile(const std::filesystem::path& path) {
-    return FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file) ::flock(file.Get(), LOCK_EX | LOCK_NB);  // a file system without locks still writes
+    return file;
+}
+
+bool IsBeingWritten(const std::filesystem::path& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return file && ::flock(file.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 std::int64_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size) {

@@ -91,6 +91,15 @@ FileDescriptor CreateNewFile(const std::filesystem::path& path) {
     return FileDescriptor(fd);
 }
 
+// The writer shares its file for reading only: asking for the right to delete it fails while it is open.
+bool IsBeingWritten(const std::filesystem::path& path) {
+    const HANDLE probe = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(probe);
+    return false;
+}
+
 std::int64_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size) {
     const HANDLE handle = HandleOf(fd);
     const PositionKeeper keeper(handle);

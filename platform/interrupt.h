@@ -1,5 +1,6 @@
 #pragma once
-// The user's request to stop the program: Ctrl-C, or the system asking it to end.
+// The user's request to stop the program: Ctrl-C, a closed terminal, or the
+// system asking it to end.
 
 namespace quillon {
 

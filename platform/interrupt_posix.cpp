@@ -14,10 +14,19 @@ void OnSignal(int) {
 
 }  // namespace
 
+// A closed terminal (SIGHUP) asks the program to end as SIGTERM does. A signal
+// that the program was started with ignored (nohup, a background job) stays ignored.
 void CallOnInterrupt(void (*stop)()) {
     handler.store(stop);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = OnSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace quillon

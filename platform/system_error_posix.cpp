@@ -5,6 +5,7 @@
 
 namespace quillon {
 
-std::string LastErrorText() { return std::strerror(errno); }
+// ENXIO is what the system itself answers for special files it cannot open without waiting.
+std::string LastErrorText() { return errno == ENXIO ? NOT_A_REGULAR_FILE : std::strerror(errno); }
 
 }  // namespace quillon

@@ -13,6 +13,7 @@ std::string LastErrorText() {
     // The system's own words for these do not say what the user can do about it.
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
         return "the file is open in another program";
+    if (error == ERROR_BAD_FILE_TYPE) return NOT_A_REGULAR_FILE;
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,

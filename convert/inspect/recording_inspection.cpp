@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "convert/bhd_reader_english.h"
 #include "convert/byte_order.h"
 #include "convert/h264.h"
 #include "convert/h264/picture_sampler.h"
@@ -10,7 +11,6 @@
 #include "convert/salvage/video_restart.h"
 #include "platform/file_io.h"
 #include "platform/system_error.h"
-#include "platform/utf.h"
 
 namespace quillon {
 namespace {
@@ -55,8 +55,6 @@ private:
         kept += restart.Judge(*sample, cutByGap) == VideoRestart::Verdict::KEEP;
     }
 };
-
-std::string Text(const char16_t* text) { return text ? Utf16ToUtf8(text) : "cannot read the recording"; }
 
 TrackReport DescribeTrack(const BhdTrackInfo& track, std::uint32_t record) {
     TrackReport report;
@@ -128,7 +126,7 @@ void NoteTrackRepairs(const SalvagePlan& plan, RecordingReport& report) {
 void NoteIndexProblems(const SalvagePlan& plan, RecordingReport& report) {
     const BhdStreamInfo& info = report.info;
     if (report.indexResult != BHD_OK)
-        report.problems.push_back({-1, 0, info.spixOffset, Text(info.errorText)});
+        report.problems.push_back({-1, 0, info.spixOffset, ReaderProblemInEnglish(info)});
     else if (plan.scanned)
         report.problems.push_back({-1, 0, info.spixOffset, "the index does not name every frame block"});
 }
@@ -200,7 +198,7 @@ RecordingReport InspectRecording(const std::filesystem::path& path) {
     const std::int32_t tracksResult = result == BHD_OK ? ReadTracks(info) : result;
     if (tracksResult != BHD_OK) {
         report.headerResult = tracksResult;
-        report.problems.push_back({-1, 0, 0, Text(info.errorText)});
+        report.problems.push_back({-1, 0, 0, ReaderProblemInEnglish(info)});
     }
     if (result == BHD_OK && TracksSalvageable(tracksResult)) {
         report.readable = true;  // a damaged description is among the problems

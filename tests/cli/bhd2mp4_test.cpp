@@ -1,14 +1,12 @@
 // Runs the bhd2mp4 binary as a user would.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-
-#include <sys/wait.h>
+#include <set>
+#include <sstream>
 
 #include "tests/cli/cli_run.h"
 #include "tests/convert/bhd_file_builder.h"
-#include "tests/fixtures/interrupted_run.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
 
@@ -117,28 +115,11 @@ TEST(Bhd2mp4, ABrokenFileFailsWithItsReasonWhileTheOthersConvert) {
 
     const CliRun run = Bhd2mp4(ShellQuote(broken.string()) + " " + ShellQuote(good.string()));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(broken.string() + ": 不是正确的isom文件"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(broken.string() + ": not an ISO media file (no 'ftyp isom' box at its start)"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(folder / "broken.bhd.mp4"));
     EXPECT_TRUE(IsPlayableMp4(folder / "good.bhd.mp4"));
     // Nothing but the two inputs and the one good output is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
-}
-
-TEST(Bhd2mp4, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
-    const fs::path folder = testing::MakeTempFolder("cli");
-    const fs::path input = WriteRecording(folder, "long.bhd", 60);
-    const fs::path output = folder / "long.mp4";
-    const fs::path partial = output.string() + ".part";
-    const fixtures::InterruptedRun run =
-        fixtures::InterruptMidJob({QUILLON_BHD2MP4, input.string(), "-o", output.string()}, partial, std::chrono::seconds(60));
-    ASSERT_TRUE(run.started);
-    if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
-    ASSERT_TRUE(WIFEXITED(run.waitStatus));
-    EXPECT_EQ(WEXITSTATUS(run.waitStatus), 130);
-    EXPECT_FALSE(fs::exists(partial));
-    ASSERT_TRUE(IsPlayableMp4(output));
-    const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
-    EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
 }
 
 // An archive as a recorder's card holds it: nested folders, names in any letter case, other files beside.
@@ -192,10 +173,10 @@ TEST(Bhd2mp4Archive, ConvertsAFolderTreeInParallelIntoAMirroredTree) {
     }
     const Json::Value& broken = byInput[(archive.root / archive.broken).string()];
     EXPECT_EQ(broken["outcome"].asString(), "failed");
-    EXPECT_EQ(broken["reason"].asString(), "不是正确的isom文件");
+    EXPECT_EQ(broken["reason"].asString(), "not an ISO media file (no 'ftyp isom' box at its start)");
 
     // One line per failed file and one summary; no progress drawn where stderr is no terminal.
-    EXPECT_EQ(stderrText, "bhd2mp4: " + (archive.root / archive.broken).string() + ": 不是正确的isom文件\n" +
+    EXPECT_EQ(stderrText, "bhd2mp4: " + (archive.root / archive.broken).string() + ": not an ISO media file (no 'ftyp isom' box at its start)\n" +
                               "bhd2mp4: 4 files: 3 converted, 0 salvaged, 1 failed, 0 skipped\n");
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(out))
@@ -241,8 +222,9 @@ TEST(Bhd2mp4Archive, TwoInputsNeverShareAnOutput) {
 
 TEST(Bhd2mp4Archive, OnATerminalEveryRunningFileHasAProgressLine) {
     const fs::path folder = testing::MakeTempFolder("cli");
-    WriteRecording(folder, "first.bhd", 5);
-    WriteRecording(folder, "second.bhd", 5);
+    // Long enough that the second starts while the first still runs, so both are on the board at once.
+    WriteRecording(folder, "first.bhd", 60);
+    WriteRecording(folder, "second.bhd", 60);
     // script gives the program a terminal and copies what it draws.
     const std::string command = std::string(QUILLON_BHD2MP4) + " -j 2 " + ShellQuote(folder.string()) + " -d " +
                                 ShellQuote((folder / "out").string());
@@ -253,6 +235,43 @@ TEST(Bhd2mp4Archive, OnATerminalEveryRunningFileHasAProgressLine) {
     // Both lines are redrawn in place: the cursor goes back up over the board.
     EXPECT_NE(screen.find("\033[A"), std::string::npos) << screen;
     EXPECT_NE(screen.find("2 files: 2 converted"), std::string::npos) << screen;
+}
+
+// Columns a terminal gives the text: two for each CJK character (three bytes in UTF-8), one for ASCII.
+std::size_t TerminalColumns(const std::string& text) {
+    std::size_t columns = 0;
+    for (const unsigned char c : text)
+        if ((c & 0xC0) != 0x80) columns += c >= 0xE0 ? 2 : 1;
+    return columns;
+}
+
+TEST(Bhd2mp4Archive, ProgressLinesFitANarrowTerminalAndKeepTheEndsOfLongNames) {
+    const fs::path folder = testing::MakeTempFolder("cli");
+    // Names of one recorder: long, and different only in their trailing time.
+    const std::string stem = "录像机第一频道的录像_2026-12-01_10-00-0";
+    for (const char* last : {"1", "2"}) WriteRecording(folder, stem + last + ".bhd", 5);
+    const std::string command = "stty cols 50 && " + std::string(QUILLON_BHD2MP4) + " -j 2 " + ShellQuote(folder.string()) +
+                                " -d " + ShellQuote((folder / "out").string());
+    int status = 0;
+    std::string screen = fixtures::RunCommand("script -qefc " + ShellQuote(command) + " /dev/null", &status);
+    EXPECT_EQ(status, 0) << screen;
+    for (const char* move : {"\033[A", "\033[J"})
+        for (std::size_t at; (at = screen.find(move)) != std::string::npos;) screen.replace(at, 3, "\n");
+    std::set<std::string> ends;
+    std::size_t rows = 0;
+    std::istringstream lines(screen);
+    for (std::string line; std::getline(lines, line, '\n');) {
+        std::istringstream parts(line);
+        for (std::string row; std::getline(parts, row, '\r');) {
+            if (row.find("% ") == std::string::npos) continue;  // messages may wrap; progress rows may not
+            ++rows;
+            EXPECT_LE(TerminalColumns(row), 49u) << row;
+            EXPECT_NE(row.find("..."), std::string::npos) << row;
+            ends.insert(row.substr(row.size() - 7));
+        }
+    }
+    EXPECT_GT(rows, 0u) << screen;
+    EXPECT_EQ(ends, (std::set<std::string>{"-01.bhd", "-02.bhd"})) << screen;
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST(Bhdinfo, UnreadableFilesAndUsageErrors) {
 
     const Json::Value junk = InfoJson(folder / "junk.bhd", 1);
     EXPECT_FALSE(junk["readable"].asBool());
-    EXPECT_EQ(junk["problems"][0]["text"].asString(), "不是正确的isom文件");
+    EXPECT_EQ(junk["problems"][0]["text"].asString(), "not an ISO media file (no 'ftyp isom' box at its start)");
 
     // One damaged file among sound ones decides the status; every file gets its line.
     const CliRun both = Bhdinfo("--json " + ShellQuote(sound.string()) + " " + ShellQuote((folder / "missing.bhd").string()));

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
+
+#include <unistd.h>
 #include <sstream>
 
 #include "tests/fixtures/media_probe.h"
+#include "tests/fixtures/recording.h"
 
 namespace quillon::testing {
 
@@ -19,6 +24,19 @@ CliRun RunBhd2mp4(const std::string& arguments) {
 CliRun RunBhdinfo(const std::string& arguments) {
     CliRun run{};
     run.output = fixtures::RunCommand(std::string(QUILLON_BHDINFO) + " " + arguments, &run.status);
+    return run;
+}
+
+SplitRun RunSplit(const std::string& command) {
+    char name[] = "/tmp/quillon-stderr.XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("cannot make a file for standard error");
+    close(fd);
+    SplitRun run{};
+    run.out = fixtures::RunCommand(command + " 2>" + fixtures::ShellQuote(name), &run.status);
+    const fixtures::Bytes err = fixtures::ReadFileBytes(name);
+    run.err.assign(err.begin(), err.end());
+    std::remove(name);
     return run;
 }
 

@@ -16,6 +16,14 @@ struct CliRun {
 CliRun RunBhd2mp4(const std::string& arguments);
 CliRun RunBhdinfo(const std::string& arguments);
 
+// A shell command's two output streams, apart.
+struct SplitRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+SplitRun RunSplit(const std::string& command);
+
 // One JSON document per line; a line that does not parse fails the test.
 std::vector<Json::Value> ParseJsonLines(const std::string& text);
 Json::Value ParseJson(const std::string& text);

@@ -20,10 +20,12 @@ TEST(JsonWriter, StringsSurviveAReaderThatIsNotOurs) {
         {"NUL inside", std::string("a\0b", 3), std::string("a\0b", 3)},
         {"Chinese", "录像.bhd", "录像.bhd"},
         {"four-byte sequence", "\xF0\x9F\x93\xB9", "\xF0\x9F\x93\xB9"},
-        {"stray byte", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-        {"overlong NUL", "\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"cut short at the end", "ab\xE5\xBD", "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
+        // Bytes that are no UTF-8 are kept, as text that names them, never replaced.
+        {"stray byte", "a\xFF" "b", "a\\xffb"},
+        {"GBK name", "\xD6\xD0\xCE\xC4.bhd", "\\xd6\\xd0\\xce\\xc4.bhd"},
+        {"overlong NUL", "\xC0\x80", "\\xc0\\x80"},
+        {"surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"cut short at the end", "ab\xE5\xBD", "ab\\xe5\\xbd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

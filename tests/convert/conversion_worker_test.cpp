@@ -166,7 +166,7 @@ TEST(ConversionWorker, StopWhilePausedEndsWithinAPauseInterval) {
 struct FailureCase {
     const char* name;
     std::function<Bytes()> file;
-    const char* diagnostic;  // expected on standard output, or ""
+    const char* diagnostic;  // expected on standard error (standard output carries reports), or ""
 };
 
 std::size_t FirstBlock(const Bytes& file) {
@@ -248,8 +248,10 @@ TEST_P(ConversionWorkerFailure, EndsWithOutcomeTwoAndLeavesNoOutput) {
     WorkerHarness harness;
     harness.SetPaths(job.input, job.output);
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(harness.RunHere(), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.diagnostic);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.diagnostic);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(harness.EndCount(), 1);
     EXPECT_EQ(harness.Posts().back(), (Post{NOTIFY_JOB_END, 2}));
     EXPECT_FALSE(fs::exists(job.output));

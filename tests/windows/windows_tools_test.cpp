@@ -175,9 +175,21 @@ TEST_F(WindowsTools, ADamagedRecordingFailsWithTheReadersMessage) {
     const ToolRun linux = OnLinux(Folder("linux"), ShellQuote("坏 文件.bhd"));
     const ToolRun windows = OnWindows(Folder("windows"), BHD2MP4_EXE, ShellQuote("坏 文件.bhd"));
     EXPECT_EQ(windows.status, 1);
-    EXPECT_EQ(windows.err, "bhd2mp4: 坏 文件.bhd: 不是正确的isom文件\n");
+    EXPECT_EQ(windows.err, "bhd2mp4: 坏 文件.bhd: not an ISO media file (no 'ftyp isom' box at its start)\n");
     EXPECT_EQ(windows, linux);
     EXPECT_EQ(FilesIn(Folder("windows")), 1u);
+}
+
+// A device is no recording (and CON, say, would wait for the keyboard): refused before any read.
+TEST_F(WindowsTools, ADeviceIsRefusedAtOnce) {
+    const char* reason = "not a regular file (a FIFO, a socket or a device)";
+    const ToolRun converted = OnWindows(Folder("windows"), BHD2MP4_EXE, "NUL -o out.mp4");
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_EQ(converted.err, std::string("bhd2mp4: NUL: cannot open the input: ") + reason + "\n");
+    const ToolRun info = OnWindows(Folder("windows"), BHDINFO_EXE, "NUL");
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.out.find(std::string("problem: cannot open: ") + reason), std::string::npos) << info.out;
+    EXPECT_EQ(FilesIn(Folder("windows")), 0u);
 }
 
 TEST_F(WindowsTools, HelpAndUsageErrorsAsOnLinux) {
@@ -253,7 +265,7 @@ TEST_F(WindowsTools, AFileAnotherProgramHoldsOpenGivesAClearError) {
     }
 }
 
-TEST_F(WindowsTools, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
+TEST_F(WindowsTools, InterruptStopsTheJobKeepsAPlayablePartAndExits130) {
     const fs::path folder = Folder("windows");
     fixtures::WriteRecordingFile(folder / "长 录像.bhd", 60);
     const fs::path output = folder / "长 录像.mp4";
@@ -266,10 +278,11 @@ TEST_F(WindowsTools, InterruptStopsTheJobLeavesAPlayableFileAndExits130) {
     if (!run.caughtMidJob) GTEST_SKIP() << "the conversion ended before it could be interrupted";
     ASSERT_TRUE(WIFEXITED(run.waitStatus));
     EXPECT_EQ(WEXITSTATUS(run.waitStatus), 130);
-    EXPECT_FALSE(fs::exists(partial));
-    ASSERT_TRUE(fs::exists(output));
-    EXPECT_EQ(fixtures::DecodeErrors(output), "");
-    const fixtures::MediaProbe probe = fixtures::ProbeMedia(output);
+    // What was converted stays under the temporary name, so that nothing partial passes for finished.
+    EXPECT_FALSE(fs::exists(output));
+    ASSERT_TRUE(fs::exists(partial));
+    EXPECT_EQ(fixtures::DecodeErrors(partial), "");
+    const fixtures::MediaProbe probe = fixtures::ProbeMedia(partial);
     ASSERT_EQ(probe.streams.size(), 2u);
     EXPECT_LT(probe.PacketsOf(probe.StreamOf("video")).size(), 25u * 60);
 }
