@@ -107,7 +107,7 @@ final_name() { echo "$mp4/${1%.*}.mp4"; }
 # Archives of any size: Slurm itself accepts the array (without running it), and the slices of
 # its tasks hold every file once.
 check_slices() {
-  local n=$1 i spec c wrap last arguments
+  local n=$1 i range c wrap last arguments
   local big=$work/big-$n bigjobs=$work/big-$n-jobs
   mkdir -p "$big/a b" "$bigjobs"
   for ((i = 0; i < n; i++)); do : > "$big/a b/$i.bhd"; done
@@ -117,12 +117,12 @@ $(sed -e "s|$archive|$big|g" -e "s|$jobs|$bigjobs|g" <<< "$submit")"
   mapfile -d '' arguments < "$bigjobs/arguments"
   for ((i = 0; i < ${#arguments[@]}; i++)); do
     case ${arguments[i]} in
-      --array=*) spec=${arguments[i]#--array=} ;;
+      --array=*) range=${arguments[i]#--array=} ;;
       --export=ALL,C=*) c=${arguments[i]#--export=ALL,C=} ;;
       --wrap) wrap=${arguments[i + 1]} ;;
     esac
   done
-  last=${spec#0-} last=${last%%%*}
+  last=${range#0-} last=${last%%%*}
   ((last < 1000)) || fail "$n files: task $last would pass the default MaxArraySize"
   (cd "$bigjobs" && for ((i = 0; i <= last; i++)); do SLURM_ARRAY_TASK_ID=$i C=$c sh -c "${wrap%%|*}"; done) > "$bigjobs/sliced"
   cmp -s "$bigjobs/sliced" "$bigjobs/files.lst" || fail "$n files: the tasks' slices do not hold every file once"
