@@ -110,10 +110,13 @@ bool LoopbackHttpServer::WaitForSilencedClientsToLeave(std::chrono::milliseconds
         bool anyStays = false;
         for (const int connection : held) {
             pollfd entry{connection, POLLIN, 0};
-            char byte;
+            if (poll(&entry, 1, 0) <= 0) {
+                anyStays = true;
+                continue;
+            }
             // Readable with nothing to read: the client closed its end (or reset it).
-            const bool left = poll(&entry, 1, 0) > 0 &&
-                              ((entry.revents & (POLLHUP | POLLERR)) || recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0);
+            char byte;
+            const bool left = (entry.revents & (POLLHUP | POLLERR)) || recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
             anyStays = anyStays || !left;
         }
         if (!anyStays) return true;

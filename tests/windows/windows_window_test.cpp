@@ -627,9 +627,9 @@ const char* const SHELL_SCHEMES[] = {"http", "https", "ftp"};
 
 // quillon.exe asks the maker's server it was built for. Its WinINet goes through the proxy that
 // http_proxy names, as it would through a user's proxy: here the test's server on 127.0.0.1, which
-// so sees the request and answers for the maker. The shell opens web and ftp pages with a recorder
-// instead of the browser, and so does it a program named by a file:// URL: the test sees every page
-// and program opened.
+// so sees the request and answers for the maker. The shell's programs for web and ftp pages are
+// replaced by a recorder, which is also the program a file:// URL of the tests names: the test sees
+// every page opened and every program run.
 class NoticeOnWine : public WindowOnWine {
 protected:
     void SetUp() override {
@@ -640,10 +640,9 @@ protected:
         const QString recorder = QString::fromStdString("\"" + test::WindowsName(OPEN_RECORDER) + "\" \"%1\"");
         for (const char* scheme : SHELL_SCHEMES) {
             const QString key = QStringLiteral("HKCR\\%1\\shell\\open\\command").arg(QLatin1String(scheme));
-            ASSERT_EQ(Wine({QStringLiteral("reg"), QStringLiteral("export"), key, SavedHandler(scheme), QStringLiteral("/y")}),
-                      0);
-            ASSERT_EQ(Wine({QStringLiteral("reg"), QStringLiteral("add"), key, QStringLiteral("/ve"), QStringLiteral("/d"),
-                            recorder, QStringLiteral("/f")}),
+            ASSERT_EQ(Reg({QStringLiteral("export"), key, SavedHandler(scheme), QStringLiteral("/y")}), 0);
+            ASSERT_EQ(Reg({QStringLiteral("add"), key, QStringLiteral("/ve"), QStringLiteral("/d"), recorder,
+                           QStringLiteral("/f")}),
                       0);
         }
     }
@@ -652,7 +651,7 @@ protected:
         Stop(windows_);
         for (const char* scheme : SHELL_SCHEMES) {
             if (fs::exists(SavedHandler(scheme).toStdString())) {
-                EXPECT_EQ(Wine({QStringLiteral("reg"), QStringLiteral("import"), SavedHandler(scheme)}), 0);
+                EXPECT_EQ(Reg({QStringLiteral("import"), SavedHandler(scheme)}), 0);
             }
         }
         WindowOnWine::TearDown();
@@ -662,10 +661,11 @@ protected:
         return QString::fromStdString((root_ / (std::string(scheme) + "-handler.reg")).string());
     }
 
-    int Wine(const QStringList& arguments) {
+    // Wine's reg with these arguments; its exit status.
+    int Reg(const QStringList& arguments) {
         QProcess process;
         process.setProcessEnvironment(environment_);
-        process.start(QStringLiteral("wine"), arguments);
+        process.start(QStringLiteral("wine"), QStringList{QStringLiteral("reg")} + arguments);
         return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
@@ -674,11 +674,21 @@ protected:
         StartWindows(files);
     }
 
-    QStringList Captions() {
-        QStringList captions;
+    QString Caption(const QString& window) {
+        return Output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed();
+    }
+
+    // The captions of the program's shown windows.
+    std::vector<std::string> Captions() {
+        std::vector<std::string> captions;
         for (const QString& window : Windows(QStringLiteral("quillon.exe")))
-            captions << Output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed();
+            captions.push_back(Caption(window).toStdString());
         return captions;
+    }
+
+    bool Shows(const QString& caption) {
+        const std::vector<std::string> captions = Captions();
+        return std::find(captions.begin(), captions.end(), caption.toStdString()) != captions.end();
     }
 
     // The shown window of the program with that caption, once there is one.
@@ -687,7 +697,7 @@ protected:
         timer.start();
         while (timer.elapsed() < 60000) {
             for (const QString& window : Windows(QStringLiteral("quillon.exe"))) {
-                if (Output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed() == caption) {
+                if (Caption(window) == caption) {
                     QThread::msleep(500);  // its first paint
                     return window;
                 }
@@ -699,12 +709,10 @@ protected:
 
     // What the box of that caption holds, as Windows sees it: its owner, then its controls and their texts.
     std::vector<std::string> BoxContents(const QString& caption) {
+        const QString probe = QString::fromStdString((HELPERS / "window_texts_probe.exe").string());
         std::vector<std::string> lines;
-        for (const QString& line :
-             Output(QStringLiteral("wine"), {QString::fromStdString((HELPERS / "window_texts_probe.exe").string()), caption})
-                 .remove(u'\r')
-                 .split(u'\n', Qt::SkipEmptyParts))
-            lines.push_back(line.toStdString());
+        for (const QString& line : Output(QStringLiteral("wine"), {probe, caption}).split(u'\n', Qt::SkipEmptyParts))
+            lines.push_back(line.trimmed().toStdString());
         return lines;
     }
 
@@ -729,6 +737,10 @@ protected:
 std::string NoticeDocument(const std::string& updateUrl, const std::string& adUrl) {
     return R"({"updata":{"ver":1.5,"url":")" + updateUrl + R"(","tip":"<b>有新版本</b> & 下载"},)" +
            R"("ad":{"auto":1,"url":")" + adUrl + R"(","tip":"请支持我们 <a href='x'>链接</a>"}})";
+}
+
+test::LoopbackReply NoticePage(const std::string& document) {
+    return test::HttpReply(200, MakeNoticeReplyPage(MakeNoticeEnvelope(document, true)));
 }
 
 void ExpectBoxHolds(const std::vector<std::string>& contents, const std::vector<std::string>& lines) {
@@ -756,7 +768,7 @@ TEST_F(NoticeOnWine, ShowsTheUpdateThenTheSupportBoxAsPlainTextAndOpensOnlyWebPa
     const struct Case {
         const char* name;
         std::string document;
-        std::vector<std::string> opened;  // a page not opened would come before the one that is
+        std::vector<std::string> opened;  // a page opened by mistake would be listed before the one opened after it
     } cases[] = {
         {"web pages", NoticeDocument("http://u.example/get?a=1&b=2", "HTTPS://s.example/thanks"),
          {"http://u.example/get?a=1&b=2", "HTTPS://s.example/thanks"}},
@@ -769,28 +781,29 @@ TEST_F(NoticeOnWine, ShowsTheUpdateThenTheSupportBoxAsPlainTextAndOpensOnlyWebPa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(opened_);
-        const test::LoopbackReply reply = test::HttpReply(200, MakeNoticeReplyPage(MakeNoticeEnvelope(c.document, true)));
+        const test::LoopbackReply reply = NoticePage(c.document);
         test::LoopbackHttpServer server([&](const std::string&) { return reply; });
         StartBehindProxy(server);
         const QString update = WaitForBox(UPDATE_CAPTION);
         ASSERT_FALSE(update.isEmpty()) << "no update box";
-        EXPECT_FALSE(Captions().contains(SUPPORT_CAPTION)) << "the support box came before the update box was closed";
+        EXPECT_FALSE(Shows(SUPPORT_CAPTION)) << "the support box came before the update box was closed";
         Screenshot(update, QStringLiteral("quillon-notice-update-%1.png").arg(++run));
         // The tip's markup is the box's text as it is: MessageBoxW draws no markup.
-        ExpectBoxHolds(BoxContents(UPDATE_CAPTION), {MAIN_WINDOW_LINE, "child Static: <b>有新版本</b> & 下载", "child Button: OK"});
+        ExpectBoxHolds(BoxContents(UPDATE_CAPTION),
+                       {MAIN_WINDOW_LINE, "child Static: <b>有新版本</b> & 下载", "child Button: OK"});
         EXPECT_TRUE(Opened(0).empty()) << "a page opened while its box was still open";
         Keys(update, {QStringLiteral("Return")});
 
         const QString support = WaitForBox(SUPPORT_CAPTION);
         ASSERT_FALSE(support.isEmpty()) << "no support box after the update box";
-        EXPECT_FALSE(Captions().contains(UPDATE_CAPTION)) << "the update box stayed";
+        EXPECT_FALSE(Shows(UPDATE_CAPTION)) << "the update box stayed";
         Screenshot(support, QStringLiteral("quillon-notice-support-%1.png").arg(run));
         ExpectBoxHolds(BoxContents(SUPPORT_CAPTION),
                        {MAIN_WINDOW_LINE, "child Static: 请支持我们 <a href='x'>链接</a>", "child Button: OK"});
         Keys(support, {QStringLiteral("Return")});
 
         EXPECT_TRUE(WaitForWindows(QStringLiteral("quillon.exe"), 1))
-            << "a box stayed open: " << Captions().join(u',').toStdString();
+            << "a box stayed open: " << testing::PrintToString(Captions());
         EXPECT_EQ(Opened(c.opened.size()), c.opened);
         ExpectOneNoticeRequest(server);
         Stop(windows_);
@@ -801,8 +814,9 @@ TEST_F(NoticeOnWine, ShowsTheUpdateThenTheSupportBoxAsPlainTextAndOpensOnlyWebPa
 // No notice: no box, and the window goes on as usual, converting a file and closing.
 TEST_F(NoticeOnWine, ShowsNothingWhenTheServerIsSilentOrTheReplyIsMalformed) {
     const std::string readable = NoticeDocument("http://u.example/", "http://s.example/");
-    const std::string unreadable = R"({"updata":{"ver":"1.5","url":"http://u.example/","tip":"x"},)"
-                                   R"("ad":{"auto":1,"url":"http://s.example/","tip":"y"}})";
+    // Read as far as "auto": the update's values are in, but the notice failed.
+    const std::string unreadable = R"({"updata":{"ver":1.5,"url":"http://u.example/","tip":"x"},)"
+                                   R"("ad":{"auto":"1","url":"http://s.example/","tip":"y"}})";
     const struct Case {
         const char* name;
         test::LoopbackReply reply;
@@ -810,7 +824,7 @@ TEST_F(NoticeOnWine, ShowsNothingWhenTheServerIsSilentOrTheReplyIsMalformed) {
         {"a server that accepts and never answers", {"", true}},
         {"a notice whose checksum is wrong",
          test::HttpReply(200, MakeNoticeReplyPage(MakeNoticeEnvelope(0, NoticeCrc32(readable) ^ 1, readable)))},
-        {"a notice whose version is text", test::HttpReply(200, MakeNoticeReplyPage(MakeNoticeEnvelope(unreadable, true)))},
+        {"a notice whose support flag is text", NoticePage(unreadable)},
     };
     const fs::path recording = root_ / "通知 录像.bhd";
     fixtures::WriteRecordingFile(recording, 1);
@@ -830,7 +844,7 @@ TEST_F(NoticeOnWine, ShowsNothingWhenTheServerIsSilentOrTheReplyIsMalformed) {
         // While the server keeps the notice waiting, or after it answered.
         Click(window, START_BUTTON.x(), START_BUTTON.y());
         const QString end = WaitForBox(END_CAPTION);
-        ASSERT_FALSE(end.isEmpty()) << "the conversion did not end";
+        ASSERT_FALSE(end.isEmpty()) << "the conversion did not end; shown: " << testing::PrintToString(Captions());
         EXPECT_TRUE(fs::exists(output));
         Keys(end, {QStringLiteral("Return")});
         ASSERT_TRUE(WaitForWindows(QStringLiteral("quillon.exe"), 1));
@@ -838,7 +852,7 @@ TEST_F(NoticeOnWine, ShowsNothingWhenTheServerIsSilentOrTheReplyIsMalformed) {
         // The client gives up on a silent server after its own time-out; any notice would come then.
         ASSERT_TRUE(server.WaitForSilencedClientsToLeave(std::chrono::seconds(120))) << "the notice waits for ever";
         QThread::msleep(3000);
-        EXPECT_EQ(Captions(), QStringList{QStringLiteral("Quillon")});
+        EXPECT_EQ(Captions(), std::vector<std::string>{"Quillon"});
         EXPECT_TRUE(Opened(0).empty());
 
         Keys(window, {QStringLiteral("alt+F4")});

@@ -1,8 +1,8 @@
 // open_recorder [WHAT...]: stands in for the browser (or any program) that the
 // shell would start, so a test sees what was opened. Each run appends one line,
-// its arguments joined by spaces, in UTF-8, to the file that QUILLON_OPENED_LOG
-// names. A window program, as a browser is: a console one would take the focus
-// from the window that started it.
+// its arguments joined by spaces (or "(run without arguments)"), in UTF-8, to
+// the file that QUILLON_OPENED_LOG names. A window program, as a browser is: a
+// console one would take the focus from the window that started it.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -19,6 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     std::wstring line;
     for (int i = 1; i < count; ++i) line += (i > 1 ? L" " : L"") + std::wstring(arguments[i]);
     LocalFree(arguments);
+    if (count < 2) line = L"(run without arguments)";
     line += L'\n';
     std::string utf8(WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), nullptr, 0, nullptr, nullptr), '\0');
     WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), utf8.data(), int(utf8.size()), nullptr, nullptr);
