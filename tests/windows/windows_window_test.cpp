@@ -53,11 +53,13 @@ int ChannelDistance(QRgb a, QRgb b) {
 }
 
 const TextBox ABOUT_WINDOW_TEXTS[] = {
-    {"the title", {6, 6, 120, 31}},        {"the first line", {0, 41, 544, 25}},
+    {"the title", {6, 6, 120, 31}},        {"the first line up to the host's name", {0, 41, 160, 25}},
     {"the second line", {0, 66, 436, 24}}, {"the third line", {0, 90, 518, 24}},
     {"the fourth line", {0, 114, 305, 23}}, {"the offline line", {0, 143, 186, 20}},
     {"支持我们", {162, 569, 77, 24}},      {"关闭返回", {561, 569, 77, 24}},
 };
+// The rest of the first line names each build's own host ("Qt", "Win32 GDI+").
+const TextBox ABOUT_WINDOW_OWN_TEXTS[] = {{"the first line from the host's name", {160, 41, 640, 25}}};
 
 bool InAnyBox(std::span<const TextBox> texts, QPoint point) {
     return std::any_of(texts.begin(), texts.end(), [&](const TextBox& text) { return text.box.contains(point); });
@@ -118,19 +120,29 @@ void ExpectSameText(const QImage& windows, const QImage& linux, const QRect& box
     EXPECT_GE(Covered(expected, drawn, 1), 0.75) << what << ": Linux's glyphs missing on Windows";
 }
 
-// Outside the texts every pixel as on Linux, but for a few where rounded corners blend; the texts alike.
-void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const TextBox> texts) {
+// Outside the texts every pixel as on Linux, but for a few where rounded corners blend; the texts alike,
+// and where each build says its own words, about as much ink as Linux's.
+void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const TextBox> texts,
+                    std::span<const TextBox> ownTexts = {}) {
     ASSERT_EQ(windows.size(), linux.size());
     int differing = 0;
     QPoint first(-1, -1);
     for (int y = 0; y < linux.height(); ++y) {
         for (int x = 0; x < linux.width(); ++x) {
-            if (InAnyBox(texts, {x, y}) || ChannelDistance(windows.pixel(x, y), linux.pixel(x, y)) <= 24) continue;
+            if (InAnyBox(texts, {x, y}) || InAnyBox(ownTexts, {x, y}) ||
+                ChannelDistance(windows.pixel(x, y), linux.pixel(x, y)) <= 24)
+                continue;
             if (differing++ == 0) first = {x, y};
         }
     }
     EXPECT_LE(differing, 400) << "first at " << first.x() << "," << first.y();
     for (const TextBox& text : texts) ExpectSameText(windows, linux, text.box, text.what);
+    for (const TextBox& text : ownTexts) {
+        const std::size_t drawn = Ink(windows, text.box).size();
+        const std::size_t expected = Ink(linux, text.box).size();
+        EXPECT_GE(drawn, expected / 3) << text.what << ": blank or thin on Windows";
+        EXPECT_LE(drawn, expected * 2) << text.what << ": more ink than text would leave (boxes?)";
+    }
 }
 
 struct Geometry {
@@ -446,7 +458,8 @@ TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
     EXPECT_EQ(aboutGeometry.width, 800);
     EXPECT_EQ(aboutGeometry.height, 600);
     QThread::msleep(1000);
-    ExpectSameLook(Screenshot(about, QStringLiteral("quillon-about-wine.png")), linuxAbout, ABOUT_WINDOW_TEXTS);
+    ExpectSameLook(Screenshot(about, QStringLiteral("quillon-about-wine.png")), linuxAbout, ABOUT_WINDOW_TEXTS,
+                   ABOUT_WINDOW_OWN_TEXTS);
     Keys(about, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the about window open";
 
