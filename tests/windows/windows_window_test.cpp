@@ -580,6 +580,54 @@ TEST_F(WindowOnWine, QuittingWhileAJobRunsLeavesAPlayableFile) {
     EXPECT_FALSE(fixtures::ProbeMedia(output).packets.empty());
 }
 
+// Tab walks the skin's order (the about, minimise and close buttons, then the tool row):
+// seven presses reach 添加BHD.
+constexpr int TABS_TO_ADD_BUTTON = 7;
+
+TEST_F(WindowOnWine, TabMovesTheFocusMarkAsOnLinuxAndEnterAndSpacePressTheFocusedButton) {
+    const QStringList tabs(TABS_TO_ADD_BUTTON, QStringLiteral("Tab"));
+    StartLinux();
+    const QString linuxWindow = WaitForMainWindow(QStringLiteral("quillon"));
+    ASSERT_FALSE(linuxWindow.isEmpty());
+    Keys(linuxWindow, tabs);
+    QThread::msleep(500);
+    const QImage linuxFocused = Screenshot(linuxWindow, QStringLiteral("quillon-focus-linux.png"));
+    Stop(linux_);
+
+    const QString exe = QStringLiteral("quillon.exe");
+    StartWindows();
+    const QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    const QImage unfocused = Screenshot(window, QStringLiteral("quillon-unfocused-wine.png"));
+    Keys(window, tabs);
+    QThread::msleep(500);
+    const QImage focused = Screenshot(window, QStringLiteral("quillon-focus-wine.png"));
+    ExpectSameLook(focused, linuxFocused, MAIN_WINDOW_TEXTS);
+    // The focus mark: where Linux's focused window differs from the unfocused one, Windows draws as Linux.
+    int mark = 0;
+    int drawnAsOnLinux = 0;
+    for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+        for (int x = 0; x < WINDOW_WIDTH; ++x) {
+            if (InAnyBox(MAIN_WINDOW_TEXTS, {x, y}) || ChannelDistance(linuxFocused.pixel(x, y), unfocused.pixel(x, y)) <= 48)
+                continue;
+            ++mark;
+            if (ChannelDistance(focused.pixel(x, y), linuxFocused.pixel(x, y)) <= 24) ++drawnAsOnLinux;
+        }
+    }
+    ASSERT_GE(mark, 40) << "no focus mark on Linux after " << TABS_TO_ADD_BUTTON << " tabs";
+    EXPECT_GE(drawnAsOnLinux, mark * 4 / 5) << "the focus mark is not where Linux draws it";
+
+    for (const QString& key : {QStringLiteral("Return"), QStringLiteral("space")}) {
+        SCOPED_TRACE(key.toStdString());
+        Keys(window, {key});
+        ASSERT_TRUE(WaitForWindows(exe, 2)) << "the key on 添加BHD opened no dialog";
+        QThread::msleep(1000);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the dialog open";
+    }
+    EXPECT_EQ(windows_.state(), QProcess::Running);
+}
+
 // Windows at twice the pixels per inch, on a screen where the window fits at twice its size.
 class WindowOnWineAt192Dpi : public WindowOnWine {
 protected:
