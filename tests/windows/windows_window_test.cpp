@@ -628,6 +628,69 @@ TEST_F(WindowOnWine, TabMovesTheFocusMarkAsOnLinuxAndEnterAndSpacePressTheFocuse
     EXPECT_EQ(windows_.state(), QProcess::Running);
 }
 
+constexpr QPoint MINIMISE_BUTTON{935, 18};
+constexpr QPoint CLOSE_BUTTON{977, 18};
+
+TEST_F(WindowOnWine, TheTitleStripMovesTheWindowAndTheTitleButtonsAct) {
+    const QString exe = QStringLiteral("quillon.exe");
+    StartWindows();
+    const QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    // Holds the left button at a point of the window and lets go of it moved by the offset.
+    const auto drag = [&](QPoint from, QPoint by) {
+        const Geometry at = GeometryOf(window);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + from.x()),
+                                           QString::number(at.y + from.y()), QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 4; ++step) {
+            QThread::msleep(100);
+            Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + from.x() + by.x() * step / 4),
+                                               QString::number(at.y + from.y() + by.y() * step / 4)});
+        }
+        QThread::msleep(100);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+        QThread::msleep(800);
+    };
+
+    const Geometry start = GeometryOf(window);
+    drag({500, 20}, {80, 40});
+    const Geometry moved = GeometryOf(window);
+    EXPECT_EQ(moved.x - start.x, 80) << "the title strip does not move the window";
+    EXPECT_EQ(moved.y - start.y, 40);
+    EXPECT_EQ(moved.width, WINDOW_WIDTH);
+
+    // The frame reports no border zones: a drag from the corner leaves the size as it is.
+    drag({WINDOW_WIDTH - 2, WINDOW_HEIGHT - 2}, {100, 60});
+    const Geometry dragged = GeometryOf(window);
+    EXPECT_EQ(dragged.width, WINDOW_WIDTH);
+    EXPECT_EQ(dragged.height, WINDOW_HEIGHT);
+    EXPECT_EQ(dragged.x, moved.x);
+
+    // The close button shows the about window, and the program ends once it closes.
+    Click(window, CLOSE_BUTTON.x(), CLOSE_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "the close button showed no about window";
+    QThread::msleep(1000);
+    Output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(windows_.waitForFinished(30000)) << "the program did not end with its about window";
+    EXPECT_EQ(windows_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(windows_.exitCode(), 0);
+
+    // The minimise button minimises the window (held by the system: no window manager here shows it);
+    // the program goes on.
+    StartWindows();
+    const QString again = WaitForMainWindow(exe);
+    ASSERT_FALSE(again.isEmpty());
+    const auto state = [&] {
+        return Output(QStringLiteral("wine"), {QStringLiteral(QUILLON_WINDOWS_BUILD "/tests/windows/helpers/window_state.exe"),
+                                               QStringLiteral("QuillonMainFrame")})
+            .trimmed();
+    };
+    EXPECT_EQ(state(), QStringLiteral("normal"));
+    Click(again, MINIMISE_BUTTON.x(), MINIMISE_BUTTON.y());
+    QThread::msleep(500);
+    EXPECT_EQ(state(), QStringLiteral("minimised"));
+    EXPECT_EQ(windows_.state(), QProcess::Running);
+}
+
 // Windows at twice the pixels per inch, on a screen where the window fits at twice its size.
 class WindowOnWineAt192Dpi : public WindowOnWine {
 protected:
