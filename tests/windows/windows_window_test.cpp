@@ -12,8 +12,10 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <span>
 
@@ -120,22 +122,38 @@ void ExpectSameText(const QImage& windows, const QImage& linux, const QRect& box
     EXPECT_GE(Covered(expected, drawn, 1), 0.75) << what << ": Linux's glyphs missing on Windows";
 }
 
+// The pixels of the area where the two pictures differ by more than a blend would, outside the texts.
+std::vector<QPoint> Differing(const QImage& a, const QImage& b, const QRect& area, std::span<const TextBox> texts = {},
+                              std::span<const TextBox> ownTexts = {}) {
+    std::vector<QPoint> differing;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (InAnyBox(texts, {x, y}) || InAnyBox(ownTexts, {x, y}) || ChannelDistance(a.pixel(x, y), b.pixel(x, y)) <= 24)
+                continue;
+            differing.emplace_back(x, y);
+        }
+    }
+    return differing;
+}
+
+// What changed on Linux from before (a focus mark, a lit button, a scrolled list) Windows draws as Linux does.
+void ExpectDrawnAsOnLinux(const QImage& before, const QImage& windows, const QImage& linux, const QRect& area,
+                          const std::string& what) {
+    const std::vector<QPoint> changed = Differing(linux, before, area, MAIN_WINDOW_TEXTS);
+    ASSERT_GE(changed.size(), 40u) << what << ": nothing to see on Linux";
+    const auto asOnLinux = std::count_if(changed.begin(), changed.end(), [&](QPoint p) {
+        return ChannelDistance(windows.pixel(p), linux.pixel(p)) <= 24;
+    });
+    EXPECT_GE(std::size_t(asOnLinux), changed.size() * 4 / 5) << what << ": not drawn where Linux draws it";
+}
+
 // Outside the texts every pixel as on Linux, but for a few where rounded corners blend; the texts alike,
 // and where each build says its own words, about as much ink as Linux's.
 void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const TextBox> texts,
                     std::span<const TextBox> ownTexts = {}) {
     ASSERT_EQ(windows.size(), linux.size());
-    int differing = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < linux.height(); ++y) {
-        for (int x = 0; x < linux.width(); ++x) {
-            if (InAnyBox(texts, {x, y}) || InAnyBox(ownTexts, {x, y}) ||
-                ChannelDistance(windows.pixel(x, y), linux.pixel(x, y)) <= 24)
-                continue;
-            if (differing++ == 0) first = {x, y};
-        }
-    }
-    EXPECT_LE(differing, 400) << "first at " << first.x() << "," << first.y();
+    const std::vector<QPoint> differing = Differing(windows, linux, linux.rect(), texts, ownTexts);
+    EXPECT_LE(differing.size(), 400u) << "first at " << differing.front().x() << "," << differing.front().y();
     for (const TextBox& text : texts) ExpectSameText(windows, linux, text.box, text.what);
     for (const TextBox& text : ownTexts) {
         const std::size_t drawn = Ink(windows, text.box).size();
@@ -604,18 +622,7 @@ TEST_F(WindowOnWine, TabMovesTheFocusMarkAsOnLinuxAndEnterAndSpacePressTheFocuse
     const QImage focused = Screenshot(window, QStringLiteral("quillon-focus-wine.png"));
     ExpectSameLook(focused, linuxFocused, MAIN_WINDOW_TEXTS);
     // The focus mark: where Linux's focused window differs from the unfocused one, Windows draws as Linux.
-    int mark = 0;
-    int drawnAsOnLinux = 0;
-    for (int y = 0; y < WINDOW_HEIGHT; ++y) {
-        for (int x = 0; x < WINDOW_WIDTH; ++x) {
-            if (InAnyBox(MAIN_WINDOW_TEXTS, {x, y}) || ChannelDistance(linuxFocused.pixel(x, y), unfocused.pixel(x, y)) <= 48)
-                continue;
-            ++mark;
-            if (ChannelDistance(focused.pixel(x, y), linuxFocused.pixel(x, y)) <= 24) ++drawnAsOnLinux;
-        }
-    }
-    ASSERT_GE(mark, 40) << "no focus mark on Linux after " << TABS_TO_ADD_BUTTON << " tabs";
-    EXPECT_GE(drawnAsOnLinux, mark * 4 / 5) << "the focus mark is not where Linux draws it";
+    ExpectDrawnAsOnLinux(unfocused, focused, linuxFocused, focused.rect(), "the focus mark");
 
     for (const QString& key : {QStringLiteral("Return"), QStringLiteral("space")}) {
         SCOPED_TRACE(key.toStdString());
@@ -626,6 +633,64 @@ TEST_F(WindowOnWine, TabMovesTheFocusMarkAsOnLinuxAndEnterAndSpacePressTheFocuse
         ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the dialog open";
     }
     EXPECT_EQ(windows_.state(), QProcess::Running);
+}
+
+// More rows than the list shows at once.
+constexpr int MANY_ROWS = 30;
+constexpr int WHEEL_CLICKS = 3;
+const QRect ABOUT_BUTTON_AREA{872, 6, 42, 24};
+
+TEST_F(WindowOnWine, ButtonsLightUnderThePointerAndTheWheelScrollsAsOnLinux) {
+    std::map<std::string, std::array<QImage, 3>> looks;  // before, pointer on the about button, scrolled
+    for (const char* side : {"linux", "windows"}) {
+        const bool windows = std::string(side) == "windows";
+        QStringList files;
+        for (int i = 0; i < MANY_ROWS; ++i) {
+            const fs::path file = root_ / QStringLiteral("%1.bhd").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            std::ofstream(file) << "x";
+            files << QString::fromStdString(windows ? test::WindowsName(file) : file.string());
+        }
+        const QString windowClass = windows ? QStringLiteral("quillon.exe") : QStringLiteral("quillon");
+        if (windows) {
+            StartWindows(files);
+        } else {
+            StartLinux(files);
+        }
+        const QString window = WaitForMainWindow(windowClass);
+        ASSERT_FALSE(window.isEmpty()) << side;
+        const Geometry at = GeometryOf(window);
+        const auto pointTo = [&](QPoint point) {
+            Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + point.x()),
+                                               QString::number(at.y + point.y())});
+            QThread::msleep(700);
+        };
+        // Every visible window of the program, the small ones too.
+        const auto shownWindows = [&] {
+            return Output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--class"), QStringLiteral("^%1$").arg(QRegularExpression::escape(windowClass))})
+                .count(u'\n');
+        };
+        pointTo({500, 660});
+        const auto shot = [&](const char* what) {
+            return Screenshot(window, QStringLiteral("quillon-%1-%2.png").arg(QLatin1String(what), QLatin1String(side)));
+        };
+        looks[side][0] = shot("many-rows");
+        const qsizetype withoutTooltip = shownWindows();
+        pointTo(ABOUT_BUTTON);
+        looks[side][1] = shot("hover");
+        EXPECT_EQ(shownWindows(), withoutTooltip + 1) << side << ": no tooltip for the about button";
+        pointTo({500, 300});
+        for (int i = 0; i < WHEEL_CLICKS; ++i) Output(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("5")});
+        pointTo({500, 660});
+        looks[side][2] = shot("scrolled");
+        Stop(windows ? windows_ : linux_);
+    }
+    const auto& linux = looks["linux"];
+    const auto& windows = looks["windows"];
+    ExpectDrawnAsOnLinux(windows[0], windows[1], linux[1], ABOUT_BUTTON_AREA, "the lit about button");
+    // The paths differ; the state column and the scroll bar show how far the list scrolled.
+    const QRect stateColumnAndScrollBar{700, 118, 296, 430};
+    ExpectDrawnAsOnLinux(windows[0], windows[2], linux[2], stateColumnAndScrollBar, "the scrolled list");
 }
 
 constexpr QPoint MINIMISE_BUTTON{935, 18};
