@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/web_url.h"
+#include "toolkit/core/page_navigation.h"
 #include "toolkit/hosts/win32/embedded_browser.h"
 #include "toolkit/hosts/win32/gdiplus_canvas.h"
 
@@ -30,7 +31,7 @@ float ScaleOf(HWND window) {
 class Win32PageView final : public BrowserView, private BrowserEventListener {
 public:
     Win32PageView(HWND parent, std::u16string_view offlineText, SystemBrowser& links)
-        : m_offline(offlineText), m_links(links) {
+        : m_offline(offlineText), m_navigation(links) {
         static const ATOM registered = [] {
             WNDCLASSEXW viewClass{};
             viewClass.cbSize = sizeof(viewClass);
@@ -58,16 +59,14 @@ public:
 
     void Navigate(std::u16string_view url) override {
         if (!m_view) return;
-        m_pageUrl.clear();
-        if (!IsOpenableWebUrl(url) || !m_page) return ShowOffline();
+        if (!IsOpenableWebUrl(url) || !m_page) return GiveUp();
         if (!m_browser) m_browser = EmbeddedBrowser::Create(m_page, *this);
-        if (!m_browser) return ShowOffline();
+        if (!m_browser) return GiveUp();
         // The component may fail at once, inside Navigate2.
-        m_state = State::loading;
-        ShowWindow(m_page, SW_HIDE);
-        InvalidateRect(m_view, nullptr, FALSE);
+        m_navigation.Start();
+        Show();
         SetTimer(m_view, PAGE_TIMER, PAGE_TIMEOUT_MS, nullptr);
-        if (!m_browser->Navigate(url)) ShowOffline();
+        if (!m_browser->Navigate(url)) GiveUp();
     }
 
     void SetBounds(const UiRect& client, bool visible) override {
@@ -80,8 +79,6 @@ public:
     }
 
 private:
-    enum class State { loading, page, offline };
-
     static LRESULT CALLBACK ViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* view = reinterpret_cast<Win32PageView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (message == WM_ERASEBKGND) return 1;
@@ -98,10 +95,10 @@ private:
             if (view->m_page) MoveWindow(view->m_page, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
             return 0;
         case WM_TIMER:
-            if (wParam == PAGE_TIMER && view->m_state == State::loading) view->ShowOffline();
+            if (wParam == PAGE_TIMER && view->m_navigation.GetState() == PageNavigation::State::loading) view->GiveUp();
             return 0;
         case WM_RELEASE_BROWSER:
-            if (view->m_state == State::offline) view->m_browser.reset();
+            if (view->m_navigation.GetState() == PageNavigation::State::offline) view->m_browser.reset();
             return 0;
         case WM_DESTROY:
             // Before the component's own windows, its children, go.
@@ -116,54 +113,35 @@ private:
         }
     }
 
-    void ShowOffline() {
-        m_state = State::offline;
-        KillTimer(m_view, PAGE_TIMER);
-        if (m_page) ShowWindow(m_page, SW_HIDE);
+    // The windows as the navigation's state has them.
+    void Show() {
+        const PageNavigation::State state = m_navigation.GetState();
+        if (state == m_shown) return;
+        m_shown = state;
+        if (state != PageNavigation::State::loading) KillTimer(m_view, PAGE_TIMER);
+        if (m_page) ShowWindow(m_page, state == PageNavigation::State::page ? SW_SHOWNA : SW_HIDE);
         InvalidateRect(m_view, nullptr, FALSE);
-        if (m_browser) PostMessageW(m_view, WM_RELEASE_BROWSER, 0, 0);
+        if (state == PageNavigation::State::offline && m_browser) PostMessageW(m_view, WM_RELEASE_BROWSER, 0, 0);
     }
 
-    void ShowPage(std::u16string_view url) {
-        m_state = State::page;
-        m_pageUrl = url;
-        KillTimer(m_view, PAGE_TIMER);
-        ShowWindow(m_page, SW_SHOWNA);
+    void GiveUp() {
+        m_navigation.GiveUp();
+        Show();
     }
 
-    bool AllowNavigation(std::u16string_view url, bool topLevel) override {
-        switch (m_state) {
-        case State::loading:
-            return IsOpenableWebUrl(url);
-        case State::page:
-            // A link the user follows opens in the system's browser, as on Linux.
-            if (topLevel && url != m_pageUrl) {
-                m_links.OpenUrl(url);
-                return false;
-            }
-            return !topLevel && IsOpenableWebUrl(url);
-        case State::offline:
-            return false;
-        }
-        return false;
-    }
+    bool AllowNavigation(std::u16string_view url, bool topLevel) override { return m_navigation.Allow(url, topLevel); }
 
-    void NewWindowRefused(std::u16string_view url, bool userAsked) override {
-        if (m_state == State::page && userAsked) m_links.OpenUrl(url);
-    }
+    void NewWindowRefused(std::u16string_view url, bool userAsked) override { m_navigation.NewWindow(url, userAsked); }
 
     void NavigationFailed(bool topLevel) override {
-        if (topLevel && m_state == State::loading) ShowOffline();
+        m_navigation.Failed(topLevel);
+        Show();
     }
 
     void DocumentCompleted(std::u16string_view url, bool topLevel) override {
-        if (!topLevel || m_state != State::loading) return;
         // Without a browser engine the component finishes with no document.
-        if (IsOpenableWebUrl(url) && m_browser && m_browser->HasDocument()) {
-            ShowPage(url);
-        } else {
-            ShowOffline();
-        }
+        m_navigation.Completed(url, topLevel, m_browser && m_browser->HasDocument());
+        Show();
     }
 
     void Paint() {
@@ -178,7 +156,7 @@ private:
             const UiRect area{0, 0, static_cast<std::int32_t>(static_cast<float>(client.right) / scale),
                               static_cast<std::int32_t>(static_cast<float>(client.bottom) / scale)};
             canvas.FillRect(area, 0xFFFFFFFFu);
-            if (m_state == State::offline)
+            if (m_shown == PageNavigation::State::offline)
                 canvas.DrawText(area.Deflated({TEXT_MARGIN, TEXT_MARGIN, TEXT_MARGIN, TEXT_MARGIN}), m_offline,
                                 UiFont{.face = {}, .pixelSize = TEXT_PIXELS}, 0xFF000000u, DT_LEFT | DT_WORDBREAK);
         }
@@ -186,11 +164,10 @@ private:
     }
 
     std::u16string m_offline;
-    SystemBrowser& m_links;
+    PageNavigation m_navigation;
+    PageNavigation::State m_shown = PageNavigation::State::offline;
     HWND m_view = nullptr;
     HWND m_page = nullptr;
-    State m_state = State::offline;
-    std::u16string m_pageUrl;
     std::unique_ptr<EmbeddedBrowser> m_browser;
 };
 
