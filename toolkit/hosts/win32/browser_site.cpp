@@ -1,5 +1,7 @@
 #include "toolkit/hosts/win32/browser_site.h"
 
+#include <mshtmdid.h>
+
 namespace quillon {
 
 Microsoft::WRL::ComPtr<BrowserSite> BrowserSite::Create(HWND window) {
@@ -17,6 +19,8 @@ STDMETHODIMP BrowserSite::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IOleInPlaceSite*>(this);
     } else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
         *object = static_cast<IOleInPlaceFrame*>(this);
+    } else if (iid == IID_IDispatch) {
+        *object = static_cast<IDispatch*>(this);
     } else {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -31,6 +35,31 @@ STDMETHODIMP_(ULONG) BrowserSite::Release() {
     const LONG left = InterlockedDecrement(&m_references);
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
+}
+
+STDMETHODIMP BrowserSite::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP BrowserSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP BrowserSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+
+// The page is the maker's text and pictures: nothing of it runs on the machine.
+STDMETHODIMP BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {
+    if (member != DISPID_AMBIENT_DLCONTROL) return DISP_E_MEMBERNOTFOUND;
+    if (!result) return E_POINTER;
+    VariantInit(result);
+    V_VT(result) = VT_I4;
+    V_I4(result) = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA |
+                   DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS | DLCTL_NO_BEHAVIORS | DLCTL_NO_CLIENTPULL |
+                   DLCTL_SILENT;
+    return S_OK;
 }
 
 STDMETHODIMP BrowserSite::SaveObject() { return E_NOTIMPL; }

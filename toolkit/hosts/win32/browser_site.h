@@ -1,7 +1,8 @@
 #pragma once
 // The container the system's browser component is placed in: its client site
-// and in-place site on a window of ours, and the frame it asks for. A COM
-// object, counted by its references; it holds none to the component.
+// and in-place site on a window of ours, the frame it asks for, and the
+// ambient properties it reads (no scripts, no plug-ins run). A COM object,
+// counted by its references; it holds none to the component.
 #include <windows.h>
 
 #include <oleidl.h>
@@ -9,7 +10,7 @@
 
 namespace quillon {
 
-class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame, public IDispatch {
 public:
     // window: where the component draws.
     static Microsoft::WRL::ComPtr<BrowserSite> Create(HWND window);
@@ -18,6 +19,13 @@ public:
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
     STDMETHODIMP_(ULONG) AddRef() override;
     STDMETHODIMP_(ULONG) Release() override;
+
+    // IDispatch: the ambient properties
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    STDMETHODIMP Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                        EXCEPINFO* exception, UINT* badArgument) override;
 
     // IOleClientSite
     STDMETHODIMP SaveObject() override;
