@@ -99,6 +99,32 @@ std::size_t LoopbackHttpServer::LastReplyBytesSent() const {
     return lastReplyBytesSent_;
 }
 
+bool LoopbackHttpServer::WaitForSilencedClientsToLeave(std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::vector<int> held;
+        {
+            std::lock_guard lock(mutex_);
+            held = heldConnections_;
+        }
+        bool anyStays = false;
+        for (const int connection : held) {
+            pollfd entry{connection, POLLIN, 0};
+            if (poll(&entry, 1, 0) <= 0) {
+                anyStays = true;
+                continue;
+            }
+            // Readable with nothing to read: the client closed its end (or reset it).
+            char byte;
+            const bool left = (entry.revents & (POLLHUP | POLLERR)) || recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+            anyStays = anyStays || !left;
+        }
+        if (!anyStays) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_SLICE_MS));
+    }
+}
+
 void LoopbackHttpServer::CountAnswered(std::size_t sent) {
     {
         std::lock_guard lock(mutex_);
@@ -139,7 +165,10 @@ void LoopbackHttpServer::Answer(int connection) {
 
     const LoopbackReply reply = handler_(target);
     if (reply.silent) {
-        heldConnections_.push_back(connection);
+        {
+            std::lock_guard lock(mutex_);
+            heldConnections_.push_back(connection);
+        }
         CountAnswered(0);
         return;
     }

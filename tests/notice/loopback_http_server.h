@@ -2,6 +2,7 @@
 // A one-thread HTTP server on 127.0.0.1 for the notice client's tests: it
 // answers each request with what the handler returns and stops on destruction.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -43,6 +44,9 @@ public:
     std::vector<std::string> RequestHeads() const;
     // Bytes of the last reply that the client's socket took before it closed.
     std::size_t LastReplyBytesSent() const;
+    // Waits until every client left waiting by a silent reply has given up and
+    // closed its connection; false if one still holds it after `limit`.
+    bool WaitForSilencedClientsToLeave(std::chrono::milliseconds limit) const;
 
 private:
     void Serve();

@@ -175,8 +175,8 @@ protected:
     // Keys go to the window under the pointer on a server without a window manager.
     void Keys(const QString& window, const QStringList& keys) {
         const Geometry at = GeometryOf(window);
-        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + WINDOW_WIDTH / 2),
-                                           QString::number(at.y + WINDOW_HEIGHT / 2)});
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + at.width / 2),
+                                           QString::number(at.y + at.height / 2)});
         Output(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
                                                       QStringLiteral("50")} + keys);
     }

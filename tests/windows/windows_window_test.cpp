@@ -17,11 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <span>
 
+#include "notice/reply_writer.h"
 #include "tests/fixtures/elementary_streams.h"
 #include "tests/fixtures/media_probe.h"
 #include "tests/fixtures/recording.h"
+#include "tests/notice/loopback_http_server.h"
 #include "tests/windows/window_on_wine.h"
 #include "tests/windows/wine_prefix.h"
 
@@ -607,6 +610,253 @@ TEST_F(WindowOnWineAt192Dpi, ScalesTheWholeWindowByTwo) {
     EXPECT_LE(differing, WINDOW_WIDTH * WINDOW_HEIGHT / 100);
     for (const TextBox& text : MAIN_WINDOW_TEXTS) {
         EXPECT_GE(Ink(halved, text.box).size(), 20u) << text.what << ": no text at twice the size";
+    }
+}
+
+const fs::path HELPERS = fs::path(QUILLON_WINDOWS_BUILD) / "tests" / "windows" / "helpers";
+const fs::path OPEN_RECORDER = HELPERS / "open_recorder.exe";
+const QString UPDATE_CAPTION = QStringLiteral("软件更新提示");
+const QString SUPPORT_CAPTION = QStringLiteral("支持我们");
+const QString END_CAPTION = QStringLiteral("提示");
+const std::string MAIN_WINDOW_LINE = "owner QuillonMainFrame: Quillon";
+// The schemes whose pages the shell opens with a program of the prefix: the browser, unless a test says otherwise.
+const char* const SHELL_SCHEMES[] = {"http", "https", "ftp"};
+
+// quillon.exe asks the maker's server it was built for. Its WinINet goes through the proxy that
+// http_proxy names, as it would through a user's proxy: here the test's server on 127.0.0.1, which
+// so sees the request and answers for the maker. The shell's programs for web and ftp pages are
+// replaced by a recorder, which is also the program a file:// URL of the tests names: the test sees
+// every page opened and every program run.
+class NoticeOnWine : public WindowOnWine {
+protected:
+    void SetUp() override {
+        WindowOnWine::SetUp();
+        if (HasFatalFailure()) return;
+        opened_ = root_ / "opened.txt";
+        environment_.insert(QStringLiteral("QUILLON_OPENED_LOG"), QString::fromStdString(test::WindowsName(opened_)));
+        const QString recorder = QString::fromStdString("\"" + test::WindowsName(OPEN_RECORDER) + "\" \"%1\"");
+        for (const char* scheme : SHELL_SCHEMES) {
+            const QString key = QStringLiteral("HKCR\\%1\\shell\\open\\command").arg(QLatin1String(scheme));
+            ASSERT_EQ(Reg({QStringLiteral("export"), key, SavedHandler(scheme), QStringLiteral("/y")}), 0);
+            ASSERT_EQ(Reg({QStringLiteral("add"), key, QStringLiteral("/ve"), QStringLiteral("/d"), recorder,
+                           QStringLiteral("/f")}),
+                      0);
+        }
+    }
+
+    void TearDown() override {
+        Stop(windows_);
+        for (const char* scheme : SHELL_SCHEMES) {
+            if (fs::exists(SavedHandler(scheme).toStdString())) {
+                EXPECT_EQ(Reg({QStringLiteral("import"), SavedHandler(scheme)}), 0);
+            }
+        }
+        WindowOnWine::TearDown();
+    }
+
+    QString SavedHandler(const char* scheme) const {
+        return QString::fromStdString((root_ / (std::string(scheme) + "-handler.reg")).string());
+    }
+
+    // Wine's reg with these arguments; its exit status.
+    int Reg(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment_);
+        process.start(QStringLiteral("wine"), QStringList{QStringLiteral("reg")} + arguments);
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    void StartBehindProxy(const test::LoopbackHttpServer& server, const QStringList& files = {}) {
+        environment_.insert(QStringLiteral("http_proxy"), QString::fromStdString(server.Url("")));
+        StartWindows(files);
+    }
+
+    QString Caption(const QString& window) {
+        return Output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed();
+    }
+
+    // The captions of the program's shown windows.
+    std::vector<std::string> Captions() {
+        std::vector<std::string> captions;
+        for (const QString& window : Windows(QStringLiteral("quillon.exe")))
+            captions.push_back(Caption(window).toStdString());
+        return captions;
+    }
+
+    bool Shows(const QString& caption) {
+        const std::vector<std::string> captions = Captions();
+        return std::find(captions.begin(), captions.end(), caption.toStdString()) != captions.end();
+    }
+
+    // The shown window of the program with that caption, once there is one.
+    QString WaitForBox(const QString& caption) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000) {
+            for (const QString& window : Windows(QStringLiteral("quillon.exe"))) {
+                if (Caption(window) == caption) {
+                    QThread::msleep(500);  // its first paint
+                    return window;
+                }
+            }
+            QThread::msleep(300);
+        }
+        return {};
+    }
+
+    // What the box of that caption holds, as Windows sees it: its owner, then its controls and their texts.
+    std::vector<std::string> BoxContents(const QString& caption) {
+        const QString probe = QString::fromStdString((HELPERS / "window_texts_probe.exe").string());
+        std::vector<std::string> lines;
+        for (const QString& line : Output(QStringLiteral("wine"), {probe, caption}).split(u'\n', Qt::SkipEmptyParts))
+            lines.push_back(line.trimmed().toStdString());
+        return lines;
+    }
+
+    // The pages and programs the shell opened, in order; waits for `count` of them first.
+    std::vector<std::string> Opened(std::size_t count) {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::string> lines;
+        do {
+            std::ifstream log(opened_, std::ios::binary);
+            lines.clear();
+            for (std::string line; std::getline(log, line);) lines.push_back(line);
+            if (lines.size() >= count) break;
+            QThread::msleep(200);
+        } while (timer.elapsed() < 30000);
+        return lines;
+    }
+
+    fs::path opened_;
+};
+
+std::string NoticeDocument(const std::string& updateUrl, const std::string& adUrl) {
+    return R"({"updata":{"ver":1.5,"url":")" + updateUrl + R"(","tip":"<b>有新版本</b> & 下载"},)" +
+           R"("ad":{"auto":1,"url":")" + adUrl + R"(","tip":"请支持我们 <a href='x'>链接</a>"}})";
+}
+
+test::LoopbackReply NoticePage(const std::string& document) {
+    return test::HttpReply(200, MakeNoticeReplyPage(MakeNoticeEnvelope(document, true)));
+}
+
+void ExpectBoxHolds(const std::vector<std::string>& contents, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        EXPECT_NE(std::find(contents.begin(), contents.end(), line), contents.end())
+            << "no \"" << line << "\" in " << testing::PrintToString(contents);
+    }
+}
+
+// One GET for the maker's notice endpoint, with the MAC text, in the absolute form a proxy is sent.
+void ExpectOneNoticeRequest(const test::LoopbackHttpServer& server) {
+    const std::vector<std::string> heads = server.RequestHeads();
+    ASSERT_EQ(heads.size(), 1u);
+    const std::string host = QUILLON_MAKER_HOST;
+    const std::regex line("GET http://" + std::regex_replace(host, std::regex(R"(\.)"), R"(\.)") +
+                          R"((:80)?/quillon/appcount\.php\?appname=quillon&mac=[0-9A-F]{12} HTTP/1\.1\r\n[^]*)");
+    EXPECT_TRUE(std::regex_match(heads[0], line)) << heads[0];
+    EXPECT_NE(heads[0].find("\r\nHost: " + host + "\r\n"), std::string::npos) << heads[0];
+}
+
+TEST_F(NoticeOnWine, ShowsTheUpdateThenTheSupportBoxAsPlainTextAndOpensOnlyWebPages) {
+    // A file:// URL naming a program would run it.
+    const std::string program = "file:///" + QString::fromStdString(test::WindowsName(OPEN_RECORDER))
+                                                 .replace(u'\\', u'/').toStdString();
+    const struct Case {
+        const char* name;
+        std::string document;
+        std::vector<std::string> opened;  // a page opened by mistake would be listed before the one opened after it
+    } cases[] = {
+        {"web pages", NoticeDocument("http://u.example/get?a=1&b=2", "HTTPS://s.example/thanks"),
+         {"http://u.example/get?a=1&b=2", "HTTPS://s.example/thanks"}},
+        {"an ftp update page", NoticeDocument("ftp://u.example/quillon.zip", "https://s.example/"),
+         {"https://s.example/"}},
+        {"a program as the update page", NoticeDocument(program, "http://s.example/"),
+         {"http://s.example/"}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(opened_);
+        const test::LoopbackReply reply = NoticePage(c.document);
+        test::LoopbackHttpServer server([&](const std::string&) { return reply; });
+        StartBehindProxy(server);
+        const QString update = WaitForBox(UPDATE_CAPTION);
+        ASSERT_FALSE(update.isEmpty()) << "no update box";
+        EXPECT_FALSE(Shows(SUPPORT_CAPTION)) << "the support box came before the update box was closed";
+        Screenshot(update, QStringLiteral("quillon-notice-update-%1.png").arg(++run));
+        // The tip's markup is the box's text as it is: MessageBoxW draws no markup.
+        ExpectBoxHolds(BoxContents(UPDATE_CAPTION),
+                       {MAIN_WINDOW_LINE, "child Static: <b>有新版本</b> & 下载", "child Button: OK"});
+        EXPECT_TRUE(Opened(0).empty()) << "a page opened while its box was still open";
+        Keys(update, {QStringLiteral("Return")});
+
+        const QString support = WaitForBox(SUPPORT_CAPTION);
+        ASSERT_FALSE(support.isEmpty()) << "no support box after the update box";
+        EXPECT_FALSE(Shows(UPDATE_CAPTION)) << "the update box stayed";
+        Screenshot(support, QStringLiteral("quillon-notice-support-%1.png").arg(run));
+        ExpectBoxHolds(BoxContents(SUPPORT_CAPTION),
+                       {MAIN_WINDOW_LINE, "child Static: 请支持我们 <a href='x'>链接</a>", "child Button: OK"});
+        Keys(support, {QStringLiteral("Return")});
+
+        EXPECT_TRUE(WaitForWindows(QStringLiteral("quillon.exe"), 1))
+            << "a box stayed open: " << testing::PrintToString(Captions());
+        EXPECT_EQ(Opened(c.opened.size()), c.opened);
+        ExpectOneNoticeRequest(server);
+        Stop(windows_);
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    }
+}
+
+// No notice: no box, and the window goes on as usual, converting a file and closing.
+TEST_F(NoticeOnWine, ShowsNothingWhenTheServerIsSilentOrTheReplyIsMalformed) {
+    const std::string readable = NoticeDocument("http://u.example/", "http://s.example/");
+    // Read as far as "auto": the update's values are in, but the notice failed.
+    const std::string unreadable = R"({"updata":{"ver":1.5,"url":"http://u.example/","tip":"x"},)"
+                                   R"("ad":{"auto":"1","url":"http://s.example/","tip":"y"}})";
+    const struct Case {
+        const char* name;
+        test::LoopbackReply reply;
+    } cases[] = {
+        {"a server that accepts and never answers", {"", true}},
+        {"a notice whose checksum is wrong",
+         test::HttpReply(200, MakeNoticeReplyPage(MakeNoticeEnvelope(0, NoticeCrc32(readable) ^ 1, readable)))},
+        {"a notice whose support flag is text", NoticePage(unreadable)},
+    };
+    const fs::path recording = root_ / "通知 录像.bhd";
+    fixtures::WriteRecordingFile(recording, 1);
+    const fs::path output = root_ / "通知 录像.bhd.mp4";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(output);
+        test::LoopbackHttpServer server([&](const std::string&) { return c.reply; });
+        StartBehindProxy(server, {QString::fromStdString(test::WindowsName(recording))});
+        const QString window = WaitForMainWindow(QStringLiteral("quillon.exe"));
+        ASSERT_FALSE(window.isEmpty());
+        QElapsedTimer timer;
+        timer.start();
+        while (server.Targets().empty() && timer.elapsed() < 60000) QThread::msleep(200);
+        ExpectOneNoticeRequest(server);
+
+        // While the server keeps the notice waiting, or after it answered.
+        Click(window, START_BUTTON.x(), START_BUTTON.y());
+        const QString end = WaitForBox(END_CAPTION);
+        ASSERT_FALSE(end.isEmpty()) << "the conversion did not end; shown: " << testing::PrintToString(Captions());
+        EXPECT_TRUE(fs::exists(output));
+        Keys(end, {QStringLiteral("Return")});
+        ASSERT_TRUE(WaitForWindows(QStringLiteral("quillon.exe"), 1));
+
+        // The client gives up on a silent server after its own time-out; any notice would come then.
+        ASSERT_TRUE(server.WaitForSilencedClientsToLeave(std::chrono::seconds(120))) << "the notice waits for ever";
+        QThread::msleep(3000);
+        EXPECT_EQ(Captions(), std::vector<std::string>{"Quillon"});
+        EXPECT_TRUE(Opened(0).empty());
+
+        Keys(window, {QStringLiteral("alt+F4")});
+        ASSERT_TRUE(windows_.waitForFinished(30000)) << "the window did not close";
+        EXPECT_EQ(windows_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(windows_.exitCode(), 0);
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
     }
 }
 
