@@ -11,15 +11,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 enum ExitCode {
     DROPPED = 0,
-    USAGE = 1,         // bad arguments, or no display
+    USAGE = 1,         // bad arguments, or no display or selection to drag with
     NO_TARGET = 2,     // no XDND-aware window at the point, or one of an older version
     REFUSED = 3,       // the target's status declined the drop
     TIMED_OUT = 4,     // the target did not answer in time
@@ -36,7 +36,7 @@ std::string FileUri(std::string_view path) {
     std::string uri = "file://";
     for (const unsigned char c : path) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            std::strchr("-._~/", c) != nullptr) {
+            std::string_view("-._~/").find(static_cast<char>(c)) != std::string_view::npos) {
             uri += static_cast<char>(c);
         } else {
             uri += '%';
@@ -149,10 +149,12 @@ public:
              {static_cast<long>(source_), 0, (long{x} << 16) | long{y}, static_cast<long>(time_),
               static_cast<long>(atoms_.copy)});
         XEvent status;
-        if (!Await(atoms_.status, status)) return Fail(TIMED_OUT, "no XdndStatus from the target");
+        if (!Await(atoms_.status, status)) {
+            Send(atoms_.leave, {static_cast<long>(source_), 0, 0, 0, 0});
+            return Fail(TIMED_OUT, "no XdndStatus from the target");
+        }
         if ((status.xclient.data.l[1] & 1) == 0) {
             Send(atoms_.leave, {static_cast<long>(source_), 0, 0, 0, 0});
-            XFlush(display_);
             return Fail(REFUSED, "the target does not take the drop");
         }
         Send(atoms_.drop, {static_cast<long>(source_), 0, static_cast<long>(time_), 0, 0});
