@@ -14,23 +14,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-cache=${QUILLON_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillon-bench}
-size_mib=${QUILLON_BENCH_MIB:-1024}
 runs=${QUILLON_BENCH_RUNS:-7}
 scratch=${QUILLON_BENCH_TMP:-/dev/shm}
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --target bhd2mp4 bhdinfo make-bench-recording
-
-mkdir -p "$cache"
-input="$cache/big-$size_mib"
-if [[ ! -f $input.bhd ]]; then
-  echo "Making a ${size_mib} MiB 1080p recording in $cache (once)..."
-  ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25 -t 10 -c:v libx264 -preset ultrafast \
-    -b:v 40M -maxrate 40M -bufsize 40M -bf 0 -g 25 -x264-params aud=1:repeat-headers=1 -f h264 "$cache/clip.h264"
-  ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=48000 -ac 2 -t 10 -c:a aac -b:a 128k -f adts "$cache/clip.aac"
-  "$build/bench/make-bench-recording" "$cache/clip.h264" "$cache/clip.aac" "$size_mib" "$input" 25
-fi
+source bench/lib/recording.sh
+source bench/lib/stats.sh
+input=$(bench_recording "$build")
+input=${input%.bhd}
 
 work=$(mktemp -d -p "$scratch")
 trap 'rm -rf "$work"' EXIT
@@ -60,9 +52,6 @@ measure() {
   /usr/bin/time -f '%e %U %S' -o "$work/time" "${command[@]}" > /dev/null 2>&1
   awk '{printf "%s %.3f\n", $1, $2 + $3}' "$work/time"
 }
-median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-fastest() { printf '%s\n' "$@" | sort -g | head -1; }
-ratio() { echo "$1 / $2" | bc -l; }
 peak_rss_mib() {
   local -n command="command_$1"
   clear_outputs

@@ -2,7 +2,9 @@
 // clip (whole GOPs, so timing stays consistent).
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
+#include "convert/h264/parameter_sets.h"
 #include "tests/fixtures/recording.h"
 
 using namespace quillon::fixtures;
@@ -35,7 +37,12 @@ int main(int argc, char** argv) {
         for (std::size_t a = 0; a < audioFrames; ++a) audio.frames.push_back(audioClip.frames[a % audioClip.frames.size()]);
         clip = {};
 
+        const auto sps = quillon::h264::ParseSequenceParameterSet(video.firstSps.data(), video.firstSps.size());
+        if (!sps) throw std::runtime_error("the clip's first SPS cannot be read");
         RecordingOptions options;
+        // The size the recording states, as a camera states the one it records.
+        options.videoWidth = std::uint16_t(sps->width);
+        options.videoHeight = std::uint16_t(sps->height);
         options.videoFrames = video.accessUnits.size();
         options.audioSeconds = double(audioFrames) * 1024 / audioClip.sampleRate;
         options.frameRate = fps;

@@ -2,8 +2,7 @@
 # Times from start to the main window shown (mapped at the skin's 1000 x 700)
 # for quillon.exe under Wine beside the Linux quillon, on one Xvfb server, in
 # one run: the two take turns, and each figure is the median of
-# QUILLON_BENCH_RUNS runs (default 5). Wine's server stays up between the runs
-# (it ends seconds after its last program), as on a desktop where programs run.
+# QUILLON_BENCH_RUNS runs (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,19 +15,11 @@ cmake --build "$build" --target quillon windows_tools
 linux_program="$build/ui/app/quillon"
 windows_program="$build/tests/windows/cross/ui/app/quillon.exe"
 
+source bench/lib/wine_display.sh
+source bench/lib/stats.sh
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-server=$!
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-cleanup() {
-  wineserver -k 2> /dev/null || true
-  kill "$server" 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-while [[ ! -s $work/display ]]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-wineboot --init > /dev/null 2>&1
+trap 'wine_display_stop; rm -rf "$work"' EXIT
+wine_display_start "$work"
 
 # Milliseconds from the start of "$@" to a visible 1000x700 window of X class $1.
 time_to_window() {
@@ -38,20 +29,11 @@ time_to_window() {
   start=$(date +%s%N)
   "$@" > /dev/null 2>&1 &
   local program=$!
-  while :; do
-    for window in $(xdotool search --onlyvisible --class "^${class//./\\.}\$" 2> /dev/null); do
-      if xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1000x700'; then
-        echo $((($(date +%s%N) - start) / 1000000))
-        kill "$program" 2> /dev/null || true
-        wait "$program" 2> /dev/null || true
-        return
-      fi
-    done
-    sleep 0.01
-  done
+  wait_for_window "$class" 1000x700 > /dev/null
+  echo $((($(date +%s%N) - start) / 1000000))
+  kill "$program" 2> /dev/null || true
+  wait "$program" 2> /dev/null || true
 }
-
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
 # A first start of each, not counted: Wine makes its font cache, both fill the disk cache.
 time_to_window quillon.exe wine "$windows_program" > /dev/null
@@ -62,8 +44,10 @@ for ((i = 0; i < runs; i++)); do
   time_to_window quillon.exe wine "$windows_program" >> "$work/windows"
   time_to_window quillon env QT_QPA_PLATFORM=xcb "$linux_program" >> "$work/linux"
 done
-windows_ms=$(median < "$work/windows")
-linux_ms=$(median < "$work/linux")
+# shellcheck disable=SC2046
+windows_ms=$(median $(cat "$work/windows"))
+# shellcheck disable=SC2046
+linux_ms=$(median $(cat "$work/linux"))
 echo "start to window shown, median of $runs:"
 echo "  quillon.exe under Wine: ${windows_ms} ms"
 echo "  quillon on Linux:       ${linux_ms} ms"

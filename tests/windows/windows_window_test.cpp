@@ -12,9 +12,11 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <span>
 
@@ -54,11 +56,13 @@ int ChannelDistance(QRgb a, QRgb b) {
 }
 
 const TextBox ABOUT_WINDOW_TEXTS[] = {
-    {"the title", {6, 6, 120, 31}},        {"the first line", {0, 41, 544, 25}},
+    {"the title", {6, 6, 120, 31}},        {"the first line up to the host's name", {0, 41, 160, 25}},
     {"the second line", {0, 66, 436, 24}}, {"the third line", {0, 90, 518, 24}},
     {"the fourth line", {0, 114, 305, 23}}, {"the offline line", {0, 143, 186, 20}},
     {"支持我们", {162, 569, 77, 24}},      {"关闭返回", {561, 569, 77, 24}},
 };
+// The rest of the first line names each build's own host ("Qt", "Win32 GDI+").
+const TextBox ABOUT_WINDOW_OWN_TEXTS[] = {{"the first line from the host's name", {160, 41, 640, 25}}};
 
 bool InAnyBox(std::span<const TextBox> texts, QPoint point) {
     return std::any_of(texts.begin(), texts.end(), [&](const TextBox& text) { return text.box.contains(point); });
@@ -119,28 +123,45 @@ void ExpectSameText(const QImage& windows, const QImage& linux, const QRect& box
     EXPECT_GE(Covered(expected, drawn, 1), 0.75) << what << ": Linux's glyphs missing on Windows";
 }
 
-// Outside the texts every pixel as on Linux, but for a few where rounded corners blend; the texts alike.
-void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const TextBox> texts) {
-    ASSERT_EQ(windows.size(), linux.size());
-    int differing = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < linux.height(); ++y) {
-        for (int x = 0; x < linux.width(); ++x) {
-            if (InAnyBox(texts, {x, y}) || ChannelDistance(windows.pixel(x, y), linux.pixel(x, y)) <= 24) continue;
-            if (differing++ == 0) first = {x, y};
+// The pixels of the area where the two pictures differ by more than a blend would, outside the texts.
+std::vector<QPoint> Differing(const QImage& a, const QImage& b, const QRect& area, std::span<const TextBox> texts = {},
+                              std::span<const TextBox> ownTexts = {}) {
+    std::vector<QPoint> differing;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (InAnyBox(texts, {x, y}) || InAnyBox(ownTexts, {x, y}) || ChannelDistance(a.pixel(x, y), b.pixel(x, y)) <= 24)
+                continue;
+            differing.emplace_back(x, y);
         }
     }
-    EXPECT_LE(differing, 400) << "first at " << first.x() << "," << first.y();
-    for (const TextBox& text : texts) ExpectSameText(windows, linux, text.box, text.what);
+    return differing;
 }
 
-// The pixels of the area that differ between the two pictures.
-int DifferingPixels(const QImage& a, const QImage& b, const QRect& area) {
-    int differing = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) differing += ChannelDistance(a.pixel(x, y), b.pixel(x, y)) > 24;
+// What changed on Linux from before (a focus mark, a lit button, a scrolled list) Windows draws as Linux does.
+void ExpectDrawnAsOnLinux(const QImage& before, const QImage& windows, const QImage& linux, const QRect& area,
+                          const std::string& what) {
+    const std::vector<QPoint> changed = Differing(linux, before, area, MAIN_WINDOW_TEXTS);
+    ASSERT_GE(changed.size(), 40u) << what << ": nothing to see on Linux";
+    const auto asOnLinux = std::count_if(changed.begin(), changed.end(), [&](QPoint p) {
+        return ChannelDistance(windows.pixel(p), linux.pixel(p)) <= 24;
+    });
+    EXPECT_GE(std::size_t(asOnLinux), changed.size() * 4 / 5) << what << ": not drawn where Linux draws it";
+}
+
+// Outside the texts every pixel as on Linux, but for a few where rounded corners blend; the texts alike,
+// and where each build says its own words, about as much ink as Linux's.
+void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const TextBox> texts,
+                    std::span<const TextBox> ownTexts = {}) {
+    ASSERT_EQ(windows.size(), linux.size());
+    const std::vector<QPoint> differing = Differing(windows, linux, linux.rect(), texts, ownTexts);
+    EXPECT_LE(differing.size(), 400u) << "first at " << differing.front().x() << "," << differing.front().y();
+    for (const TextBox& text : texts) ExpectSameText(windows, linux, text.box, text.what);
+    for (const TextBox& text : ownTexts) {
+        const std::size_t drawn = Ink(windows, text.box).size();
+        const std::size_t expected = Ink(linux, text.box).size();
+        EXPECT_GE(drawn, expected / 3) << text.what << ": blank or thin on Windows";
+        EXPECT_LE(drawn, expected * 2) << text.what << ": more ink than text would leave (boxes?)";
     }
-    return differing;
 }
 
 // The state cell of the job list's row (from 0), a row's height below the one above.
@@ -472,7 +493,7 @@ TEST_F(WindowOnWine, OpensARecordingTheShellOpensOnceInstalled) {
     EXPECT_TRUE(Ink(opened, STATE_CELLS[1]).empty()) << "more rows than the one file";
     // The same program with the same name on its command line draws the same pixels.
     ASSERT_EQ(opened.size(), started.size());
-    EXPECT_EQ(DifferingPixels(opened, started, opened.rect()), 0) << "the shell gave the program another name, or none";
+    EXPECT_TRUE(Differing(opened, started, opened.rect()).empty()) << "the shell gave the program another name, or none";
 
     Keys(window, {QStringLiteral("alt+F4")});
     EXPECT_TRUE(WaitForWindows(exe, 0)) << "the window stayed open";
@@ -513,7 +534,8 @@ TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
     EXPECT_EQ(aboutGeometry.width, 800);
     EXPECT_EQ(aboutGeometry.height, 600);
     QThread::msleep(1000);
-    ExpectSameLook(Screenshot(about, QStringLiteral("quillon-about-wine.png")), linuxAbout, ABOUT_WINDOW_TEXTS);
+    ExpectSameLook(Screenshot(about, QStringLiteral("quillon-about-wine.png")), linuxAbout, ABOUT_WINDOW_TEXTS,
+                   ABOUT_WINDOW_OWN_TEXTS);
     Keys(about, {QStringLiteral("Escape")});
     ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the about window open";
 
@@ -579,12 +601,14 @@ TEST_F(WindowOnWine, ListsDroppedFilesAsLinuxDoesAndConvertsThem) {
         ASSERT_EQ(Drop(window, DROP_POINT, dropped), 0) << side << ": the window did not take the drop";
         QThread::msleep(1000);
         ParkPointer();
-        listed[side] = Screenshot(window, QStringLiteral("quillon-dropped-%1.png").arg(QLatin1String(side)));
-        converted[side] = ConvertListed(window, windows, QStringLiteral("quillon-dropped-converted-%1.png").arg(QLatin1String(side)));
+        const QLatin1String name(side);
+        listed[side] = Screenshot(window, QStringLiteral("quillon-dropped-%1.png").arg(name));
+        converted[side] = ConvertListed(window, windows, QStringLiteral("quillon-dropped-converted-%1.png").arg(name));
         ASSERT_FALSE(converted[side].isNull()) << side << ": no end box";
         StopSide(windows);
     }
-    const auto rows = static_cast<int>(std::count_if(std::begin(DROPPED), std::end(DROPPED), [](auto& e) { return e.listed; }));
+    const auto rows =
+        static_cast<int>(std::count_if(std::begin(DROPPED), std::end(DROPPED), [](const DroppedEntry& e) { return e.listed; }));
     for (int row = 0; row < rows; ++row) {
         ExpectSameText(listed["windows"], listed["linux"], StateCell(row), "等待");
         // The recordings are done, the folder failed, on both.
@@ -609,7 +633,7 @@ TEST_F(WindowOnWine, ListsDroppedFilesAsLinuxDoesAndConvertsThem) {
     ASSERT_FALSE(window.isEmpty());
     ParkPointer();
     const QImage named = Screenshot(window, QStringLiteral("quillon-dropped-named-wine.png"));
-    EXPECT_EQ(DifferingPixels(named, listed["windows"], named.rect()), 0) << "the drop listed other names";
+    EXPECT_TRUE(Differing(named, listed["windows"], named.rect()).empty()) << "the drop listed other names";
 }
 
 constexpr QPoint CHOOSE_BUTTON{957, 572};
@@ -659,8 +683,8 @@ TEST_F(WindowOnWine, TheFolderBrowserChoosesWhereConversionsGo) {
     ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the folder browser open";
     QThread::msleep(1000);
     ParkPointer();
-    EXPECT_EQ(DifferingPixels(Screenshot(window, QStringLiteral("quillon-folder-kept-wine.png")), picked, OUTPUT_FOLDER_LINE), 0)
-        << "cancelling changed the output folder";
+    const QImage kept = Screenshot(window, QStringLiteral("quillon-folder-kept-wine.png"));
+    EXPECT_TRUE(Differing(kept, picked, OUTPUT_FOLDER_LINE).empty()) << "cancelling changed the output folder";
 
     // The MP4 goes into the chosen folder, named after the recording without its extension.
     ASSERT_FALSE(ConvertListed(window, true, QStringLiteral("quillon-folder-converted-wine.png")).isNull()) << "no end box";
@@ -763,6 +787,159 @@ TEST_F(WindowOnWine, QuittingWhileAJobRunsLeavesAPlayableFile) {
     EXPECT_LT(fs::file_size(output), fs::file_size(input)) << "the job had ended before the quit";
     EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
     EXPECT_FALSE(fixtures::ProbeMedia(output).packets.empty());
+}
+
+// Tab walks the skin's order (the about, minimise and close buttons, then the tool row):
+// seven presses reach 添加BHD.
+constexpr int TABS_TO_ADD_BUTTON = 7;
+
+TEST_F(WindowOnWine, TabMovesTheFocusMarkAsOnLinuxAndEnterAndSpacePressTheFocusedButton) {
+    const QStringList tabs(TABS_TO_ADD_BUTTON, QStringLiteral("Tab"));
+    StartLinux();
+    const QString linuxWindow = WaitForMainWindow(QStringLiteral("quillon"));
+    ASSERT_FALSE(linuxWindow.isEmpty());
+    Keys(linuxWindow, tabs);
+    QThread::msleep(500);
+    const QImage linuxFocused = Screenshot(linuxWindow, QStringLiteral("quillon-focus-linux.png"));
+    Stop(linux_);
+
+    const QString exe = QStringLiteral("quillon.exe");
+    StartWindows();
+    const QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    const QImage unfocused = Screenshot(window, QStringLiteral("quillon-unfocused-wine.png"));
+    Keys(window, tabs);
+    QThread::msleep(500);
+    const QImage focused = Screenshot(window, QStringLiteral("quillon-focus-wine.png"));
+    ExpectSameLook(focused, linuxFocused, MAIN_WINDOW_TEXTS);
+    // The focus mark: where Linux's focused window differs from the unfocused one, Windows draws as Linux.
+    ExpectDrawnAsOnLinux(unfocused, focused, linuxFocused, focused.rect(), "the focus mark");
+
+    for (const QString& key : {QStringLiteral("Return"), QStringLiteral("space")}) {
+        SCOPED_TRACE(key.toStdString());
+        Keys(window, {key});
+        ASSERT_TRUE(WaitForWindows(exe, 2)) << "the key on 添加BHD opened no dialog";
+        QThread::msleep(1000);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the dialog open";
+    }
+    EXPECT_EQ(windows_.state(), QProcess::Running);
+}
+
+// More rows than the list shows at once.
+constexpr int MANY_ROWS = 30;
+constexpr int WHEEL_CLICKS = 3;
+const QRect ABOUT_BUTTON_AREA{872, 6, 42, 24};
+
+TEST_F(WindowOnWine, ButtonsLightUnderThePointerAndTheWheelScrollsAsOnLinux) {
+    std::map<std::string, std::array<QImage, 3>> looks;  // before, pointer on the about button, scrolled
+    for (const char* side : {"linux", "windows"}) {
+        const bool windows = std::string(side) == "windows";
+        QStringList files;
+        for (int i = 0; i < MANY_ROWS; ++i) {
+            const fs::path file = root_ / QStringLiteral("%1.bhd").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+            std::ofstream(file) << "x";
+            files << QString::fromStdString(windows ? test::WindowsName(file) : file.string());
+        }
+        const QString windowClass = MainWindowClass(windows);
+        const QString window = StartSide(windows, files);
+        ASSERT_FALSE(window.isEmpty()) << side;
+        const Geometry at = GeometryOf(window);
+        const auto pointTo = [&](QPoint point) {
+            Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + point.x()),
+                                               QString::number(at.y + point.y())});
+            QThread::msleep(700);
+        };
+        // Every visible window of the program, the small ones too.
+        const auto shownWindows = [&] {
+            return Output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--class"), QStringLiteral("^%1$").arg(QRegularExpression::escape(windowClass))})
+                .count(u'\n');
+        };
+        pointTo({500, 660});
+        const auto shot = [&](const char* what) {
+            return Screenshot(window, QStringLiteral("quillon-%1-%2.png").arg(QLatin1String(what), QLatin1String(side)));
+        };
+        looks[side][0] = shot("many-rows");
+        const qsizetype withoutTooltip = shownWindows();
+        pointTo(ABOUT_BUTTON);
+        looks[side][1] = shot("hover");
+        EXPECT_EQ(shownWindows(), withoutTooltip + 1) << side << ": no tooltip for the about button";
+        pointTo({500, 300});
+        for (int i = 0; i < WHEEL_CLICKS; ++i) Output(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("5")});
+        pointTo({500, 660});
+        looks[side][2] = shot("scrolled");
+        StopSide(windows);
+    }
+    const auto& linux = looks["linux"];
+    const auto& windows = looks["windows"];
+    ExpectDrawnAsOnLinux(windows[0], windows[1], linux[1], ABOUT_BUTTON_AREA, "the lit about button");
+    // The paths differ; the state column and the scroll bar show how far the list scrolled.
+    const QRect stateColumnAndScrollBar{700, 118, 296, 430};
+    ExpectDrawnAsOnLinux(windows[0], windows[2], linux[2], stateColumnAndScrollBar, "the scrolled list");
+}
+
+constexpr QPoint MINIMISE_BUTTON{935, 18};
+constexpr QPoint CLOSE_BUTTON{977, 18};
+
+TEST_F(WindowOnWine, TheTitleStripMovesTheWindowAndTheTitleButtonsAct) {
+    const QString exe = QStringLiteral("quillon.exe");
+    StartWindows();
+    const QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    // Holds the left button at a point of the window and lets go of it moved by the offset.
+    const auto drag = [&](QPoint from, QPoint by) {
+        const Geometry at = GeometryOf(window);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + from.x()),
+                                           QString::number(at.y + from.y()), QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 4; ++step) {
+            QThread::msleep(100);
+            Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + from.x() + by.x() * step / 4),
+                                               QString::number(at.y + from.y() + by.y() * step / 4)});
+        }
+        QThread::msleep(100);
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+        QThread::msleep(800);
+    };
+
+    const Geometry start = GeometryOf(window);
+    drag({500, 20}, {80, 40});
+    const Geometry moved = GeometryOf(window);
+    EXPECT_EQ(moved.x - start.x, 80) << "the title strip does not move the window";
+    EXPECT_EQ(moved.y - start.y, 40);
+    EXPECT_EQ(moved.width, WINDOW_WIDTH);
+
+    // The frame reports no border zones: a drag from the corner leaves the size as it is.
+    drag({WINDOW_WIDTH - 2, WINDOW_HEIGHT - 2}, {100, 60});
+    const Geometry dragged = GeometryOf(window);
+    EXPECT_EQ(dragged.width, WINDOW_WIDTH);
+    EXPECT_EQ(dragged.height, WINDOW_HEIGHT);
+    EXPECT_EQ(dragged.x, moved.x);
+
+    // The close button shows the about window, and the program ends once it closes.
+    Click(window, CLOSE_BUTTON.x(), CLOSE_BUTTON.y());
+    ASSERT_TRUE(WaitForWindows(exe, 2)) << "the close button showed no about window";
+    QThread::msleep(1000);
+    Output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(windows_.waitForFinished(30000)) << "the program did not end with its about window";
+    EXPECT_EQ(windows_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(windows_.exitCode(), 0);
+
+    // The minimise button minimises the window (held by the system: no window manager here shows it);
+    // the program goes on.
+    StartWindows();
+    const QString again = WaitForMainWindow(exe);
+    ASSERT_FALSE(again.isEmpty());
+    const auto state = [&] {
+        return Output(QStringLiteral("wine"), {QStringLiteral(QUILLON_WINDOWS_BUILD "/tests/windows/helpers/window_state.exe"),
+                                               QStringLiteral("QuillonMainFrame")})
+            .trimmed();
+    };
+    EXPECT_EQ(state(), QStringLiteral("normal"));
+    Click(again, MINIMISE_BUTTON.x(), MINIMISE_BUTTON.y());
+    QThread::msleep(500);
+    EXPECT_EQ(state(), QStringLiteral("minimised"));
+    EXPECT_EQ(windows_.state(), QProcess::Running);
 }
 
 // Windows at twice the pixels per inch, on a screen where the window fits at twice its size.

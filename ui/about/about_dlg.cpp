@@ -5,7 +5,7 @@
 namespace quillon {
 
 const char16_t ABOUT_TEXT[] =
-    u"本程序界面库采用基于Qt的自绘界面库,mp4封装使用自己编写的MP4写入器\r\n"
+    u"本程序界面库采用基于" QUILLON_UI_HOST_NAME u"的自绘界面库,mp4封装使用自己编写的MP4写入器\r\n"
     u"直接流复制，无损转码为MP4,速度和复制速度一样,画质无损.\r\n"
     u"作者博客:http://blog.quillon.example  邮箱:author@quillon.example\r\n"
     u"发现问题请邮件反馈给我,我会进一步改进.";
