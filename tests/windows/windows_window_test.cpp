@@ -865,6 +865,12 @@ TEST_F(WindowOnWine, ButtonsLightUnderThePointerAndTheWheelScrollsAsOnLinux) {
         pointTo(ABOUT_BUTTON);
         looks[side][1] = shot("hover");
         EXPECT_EQ(shownWindows(), withoutTooltip + 1) << side << ": no tooltip for the about button";
+        // Off the window, the tooltip goes with the pointer.
+        ParkPointer();
+        QElapsedTimer left;
+        left.start();
+        while (shownWindows() != withoutTooltip && left.elapsed() < 5000) QThread::msleep(200);
+        EXPECT_EQ(shownWindows(), withoutTooltip) << side << ": the tooltip stayed when the pointer left the window";
         pointTo({500, 300});
         for (int i = 0; i < WHEEL_CLICKS; ++i) Output(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("5")});
         pointTo({500, 660});
