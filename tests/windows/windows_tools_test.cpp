@@ -338,8 +338,8 @@ TEST_F(WindowsTools, TheZipHoldsTheProgramsAndAReadmeAndRunsAlone) {
     // The window program is one file as well: it needs no library but the system's own.
     const std::set<std::string> systemLibraries{"advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll",
                                                 "gdiplus.dll",  "iphlpapi.dll", "kernel32.dll", "msvcrt.dll",
-                                                "ole32.dll",    "shell32.dll",  "shlwapi.dll",  "user32.dll",
-                                                "wininet.dll"};
+                                                "ole32.dll",    "oleaut32.dll", "shell32.dll",  "shlwapi.dll",
+                                                "user32.dll",   "wininet.dll"};
     const std::string imports = fixtures::RunCommand(
         "x86_64-w64-mingw32-objdump -p " + ShellQuote((unpacked / top / "quillon.exe").string()), &status);
     ASSERT_EQ(status, 0);

@@ -43,7 +43,8 @@ std::u16string FullPath(const std::u16string& name) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const OleSession ole;
-    quillon::Win32Host host(APP_ICON_RESOURCE);
+    quillon::Win32SystemBrowser browser;
+    quillon::Win32Host host(APP_ICON_RESOURCE, browser);
     std::vector<std::u16string> files;
     for (const std::u16string& argument : quillon::ProgramArguments()) {
         if (!argument.empty() && argument.front() == u'-') {
@@ -58,7 +59,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         const quillon::CWindowWnd* window = quillon::CWindowWnd::FromHandle(handle);
         return window ? quillon::Win32HandleOf(*window) : nullptr;
     });
-    quillon::Win32SystemBrowser browser;
     return quillon::RunQuillon({
         .services = {.dialogs = dialogs, .browser = browser},
         .skinZip = quillon::SkinPackage(),

@@ -41,7 +41,7 @@ private:
 
 }  // namespace
 
-Win32Host::Win32Host(int iconResource) {
+Win32Host::Win32Host(int iconResource, SystemBrowser& links) : m_links(links) {
     const Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&m_gdiplus, &input, nullptr);
     const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
@@ -135,7 +135,7 @@ void Win32Host::ProcessMessages(std::chrono::milliseconds maxWait) {
 std::unique_ptr<BrowserView> Win32Host::CreateBrowserView(CWindowWnd& window, std::u16string_view offlineText) {
     const HWND parent = Win32HandleOf(window);
     if (!parent) return nullptr;
-    return CreateWin32PageView(parent, offlineText);
+    return CreateWin32PageView(parent, offlineText, m_links);
 }
 
 std::unique_ptr<UiPicture> Win32Host::DecodePicture(std::span<const std::uint8_t> bytes) {

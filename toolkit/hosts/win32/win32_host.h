@@ -1,7 +1,8 @@
 #pragma once
 // The Win32 host of the toolkit: an HWND per window painted with GDI+, the
 // message loop on GetMessageW, posted tasks through a message-only window, and
-// a page view for the about window. One per process, on the UI thread, for as
+// a page view for the about window, whose links open in the system's
+// browser. One per process, on the UI thread, for as
 // long as windows exist; it starts GDI+ and the common controls.
 #include "toolkit/hosts/win32/win32_api.h"
 
@@ -9,12 +10,14 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/system_browser.h"
+
 namespace quillon {
 
 class Win32Host final : public UiHost {
 public:
     // iconResource: the program's icon group, shown by every window.
-    explicit Win32Host(int iconResource);
+    Win32Host(int iconResource, SystemBrowser& links);
     ~Win32Host();
     Win32Host(const Win32Host&) = delete;
     Win32Host& operator=(const Win32Host&) = delete;
@@ -35,6 +38,7 @@ private:
     static LRESULT CALLBACK TaskProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void RunNextTask();
 
+    SystemBrowser& m_links;
     ULONG_PTR m_gdiplus = 0;
     HWND m_tasks = nullptr;
     std::mutex m_tasksLock;
