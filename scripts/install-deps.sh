@@ -11,6 +11,8 @@ packages=(
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libzip-dev libpugixml-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-noto-cjk xvfb xauth x11-utils imagemagick xdotool locales-all
+  # the drag source that drops files on the windows in the tests
+  libx11-dev
   # the Windows command-line tools: cross compilers, and Wine to test them
   g++-mingw-w64-x86-64-posix wine wine64 unzip
   # the Windows setup program, and reading back the version information of Windows files and shortcuts

@@ -1,8 +1,9 @@
 #pragma once
 // quillon.exe under Wine on an Xvfb server of the test's own, beside the Linux
 // window on the same server: starting both, finding their windows, clicking,
-// typing and taking screenshots, and the ink of text in a screenshot. Its
-// users define QUILLON_WINDOWS_BUILD and QUILLON_LINUX.
+// typing, dropping files and taking screenshots, and the ink of text in a
+// screenshot. Its users define QUILLON_WINDOWS_BUILD, QUILLON_LINUX and
+// QUILLON_XDND_DROP.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -28,6 +30,7 @@ inline constexpr int SCREEN_WIDTH = 1280;
 inline constexpr int SCREEN_HEIGHT = 1024;
 inline constexpr int WINDOW_WIDTH = 1000;  // the skin's size
 inline constexpr int WINDOW_HEIGHT = 700;
+inline constexpr QPoint START_BUTTON{170, 611};  // 开始转换
 
 inline int ChannelDistance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
@@ -181,6 +184,17 @@ protected:
                                                       QStringLiteral("50")} + keys);
     }
 
+    // Typed into the window that has the focus.
+    void Type(const QString& text) {
+        Output(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    }
+
+    // The pointer off every window, so that nothing shows the hover or a tooltip.
+    void ParkPointer() {
+        Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        QThread::msleep(500);
+    }
+
     // Waits for the program to show that many windows; false when it does not within the time.
     bool WaitForWindows(const QString& windowClass, qsizetype count) {
         QElapsedTimer timer;
@@ -196,6 +210,69 @@ protected:
         const Geometry at = GeometryOf(window);
         Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x + x),
                                            QString::number(at.y + y), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Walks the folder browser's tree to the folder by keys: to "/", then down to each folder by
+    // the first plain letters of its name (xdotool types no other characters into Wine).
+    void PickInFolderTree(const QString& browser, const fs::path& folder) {
+        // The browser opens with its OK button focused; its tree comes before it.
+        Keys(browser, {QStringLiteral("shift+Tab")});
+        QStringList steps{QStringLiteral("/")};
+        for (const fs::path& part : folder.relative_path()) {
+            const std::string name = part.string();
+            const auto plainEnd = std::find_if(name.begin(), name.end(), [](unsigned char c) {
+                return std::isalnum(c) == 0 && c != '.' && c != '-' && c != '_';
+            });
+            steps << QString::fromStdString(std::string(name.begin(), plainEnd));
+        }
+        for (const QString& step : steps) {
+            EXPECT_FALSE(step.isEmpty()) << folder << ": a folder whose name begins with no plain letter";
+            Type(step);
+            // Letters in quick succession search on; after a pause they begin a new search.
+            QThread::msleep(700);
+            Keys(browser, {QStringLiteral("Right")});  // opens the folder
+            QThread::msleep(700);
+        }
+    }
+
+    static QString MainWindowClass(bool windows) { return windows ? QStringLiteral("quillon.exe") : QStringLiteral("quillon"); }
+
+    // The main window of quillon.exe (windows) or of the Linux program, started with these names.
+    QString StartSide(bool windows, const QStringList& files) {
+        if (windows) {
+            StartWindows(files);
+        } else {
+            StartLinux(files);
+        }
+        return WaitForMainWindow(MainWindowClass(windows));
+    }
+
+    void StopSide(bool windows) {
+        Stop(windows ? windows_ : linux_);
+        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    }
+
+    // Starts the conversion of the listed files; the window as the screen shows it once the
+    // end box has come up beside it, or a null picture when it does not.
+    QImage ConvertListed(const QString& window, bool windows, const QString& name) {
+        Click(window, START_BUTTON.x(), START_BUTTON.y());
+        QElapsedTimer timer;
+        timer.start();
+        while (Windows(MainWindowClass(windows)).size() < 2 && timer.elapsed() < 60000) QThread::msleep(300);
+        if (Windows(MainWindowClass(windows)).size() < 2) return {};
+        QThread::msleep(500);
+        return Screenshot(window, name);
+    }
+
+    // Drops the files on the window at that point of it, as a drag from a file manager does:
+    // the drag source's exit code, 0 once the window has taken the drop.
+    int Drop(const QString& window, QPoint at, const std::vector<fs::path>& files) {
+        const Geometry where = GeometryOf(window);
+        QStringList arguments{QString::number(where.x + at.x()), QString::number(where.y + at.y())};
+        for (const fs::path& file : files) arguments << QString::fromStdString(file.string());
+        QProcess source;
+        Start(source, QStringLiteral(QUILLON_XDND_DROP), arguments);
+        return source.waitForFinished(60000) && source.exitStatus() == QProcess::NormalExit ? source.exitCode() : -1;
     }
 
     // The Linux window with these files, as the screen shows it; closed again afterwards.

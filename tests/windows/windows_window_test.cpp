@@ -135,6 +135,11 @@ void ExpectSameLook(const QImage& windows, const QImage& linux, std::span<const 
     }
 }
 
+// The state cell of the job list's row (from 0), a row's height below the one above.
+QRect StateCell(int row) { return {708, 122 + 24 * row, 50, 23}; }
+const QRect STATE_CELLS[] = {StateCell(0), StateCell(1)};
+const QRect CELL_BELOW_ROWS = StateCell(2);
+
 TEST_F(WindowOnWine, ShowsTheLinuxWindowCentredAtTheSkinsSize) {
     const QImage linux = LinuxLook({}, QStringLiteral("quillon-window-linux.png"));
     ASSERT_EQ(linux.size(), QSize(WINDOW_WIDTH, WINDOW_HEIGHT));
@@ -150,11 +155,6 @@ TEST_F(WindowOnWine, ShowsTheLinuxWindowCentredAtTheSkinsSize) {
 
     ExpectSameLook(windows, linux, MAIN_WINDOW_TEXTS);
 }
-
-// The state cells of the job list's first rows, and the one below them.
-const QRect STATE_CELLS[] = {{708, 122, 50, 23}, {708, 146, 50, 23}};
-const QRect CELL_BELOW_ROWS{708, 170, 50, 22};
-constexpr QPoint START_BUTTON{170, 611};
 
 // Names with spaces and Chinese characters, in a folder named so too.
 const char* const RECORDINGS[] = {"第一段 录像.bhd", "夜间 2.bhd"};
@@ -172,26 +172,12 @@ TEST_F(WindowOnWine, ListsNamedFilesAndConvertsThemIntoTheFilesLinuxWrites) {
             const std::string path = windows ? test::WindowsName(folder / name) : (folder / name).string();
             files << QString::fromStdString(path);
         }
-        const QString windowClass = windows ? QStringLiteral("quillon.exe") : QStringLiteral("quillon");
-        if (windows) {
-            StartWindows(files);
-        } else {
-            StartLinux(files);
-        }
-        const QString window = WaitForMainWindow(windowClass);
+        const QString window = StartSide(windows, files);
         ASSERT_FALSE(window.isEmpty()) << side << ": no main window";
         listed[side] = Screenshot(window, QStringLiteral("quillon-listed-%1.png").arg(QLatin1String(side)));
-
-        Click(window, START_BUTTON.x(), START_BUTTON.y());
-        // The end box comes up beside the main window once the list is done.
-        QElapsedTimer timer;
-        timer.start();
-        while (Windows(windowClass).size() < 2 && timer.elapsed() < 60000) QThread::msleep(300);
-        ASSERT_GE(Windows(windowClass).size(), 2) << side << ": no end box";
-        QThread::msleep(500);
-        converted[side] = Screenshot(window, QStringLiteral("quillon-converted-%1.png").arg(QLatin1String(side)));
-        Stop(windows ? windows_ : linux_);
-        QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+        converted[side] = ConvertListed(window, windows, QStringLiteral("quillon-converted-%1.png").arg(QLatin1String(side)));
+        ASSERT_FALSE(converted[side].isNull()) << side << ": no end box";
+        StopSide(windows);
     }
     for (const QRect& cell : STATE_CELLS) {
         ExpectSameText(listed["windows"], listed["linux"], cell, "等待");
@@ -243,11 +229,7 @@ TEST_F(WindowOnWine, OpensARecordingTheShellOpensOnceInstalled) {
     EXPECT_TRUE(Ink(opened, STATE_CELLS[1]).empty()) << "more rows than the one file";
     // The same program with the same name on its command line draws the same pixels.
     ASSERT_EQ(opened.size(), started.size());
-    int differing = 0;
-    for (int y = 0; y < opened.height(); ++y) {
-        for (int x = 0; x < opened.width(); ++x) differing += ChannelDistance(opened.pixel(x, y), started.pixel(x, y)) > 24;
-    }
-    EXPECT_EQ(differing, 0) << "the shell gave the program another name, or none";
+    EXPECT_TRUE(Differing(opened, started, opened.rect()).empty()) << "the shell gave the program another name, or none";
 
     Keys(window, {QStringLiteral("alt+F4")});
     EXPECT_TRUE(WaitForWindows(exe, 0)) << "the window stayed open";
@@ -314,6 +296,139 @@ TEST_F(WindowOnWine, TheAboutWindowLooksAsOnLinuxAndKeysWork) {
     EXPECT_TRUE(Ink(Screenshot(window, QStringLiteral("quillon-deleted-wine.png")), STATE_CELLS[0]).empty())
         << "Delete left the row";
     EXPECT_EQ(windows_.state(), QProcess::Running);
+}
+
+// What a file manager's drag holds, and whether the window lists it: names ending in "bhd"
+// or "BHD", folders too; no other endings, nor mixed case.
+struct DroppedEntry {
+    const char* name;
+    bool folder;
+    bool listed;
+};
+const DroppedEntry DROPPED[] = {
+    {"第一段 录像.bhd", false, true}, {"备注.txt", false, false}, {"夜间 2.BHD", false, true},
+    {"片段.Bhd", false, false},       {"子文件夹", true, false},  {"归档 bhd", true, true},
+};
+constexpr QPoint DROP_POINT{500, 350};  // over the list, below its rows
+
+// Dropped from a file manager (XDND, which Wine turns into WM_DROPFILES), the window lists
+// what the Linux window lists for the same drop and converts it into the same files.
+TEST_F(WindowOnWine, ListsDroppedFilesAsLinuxDoesAndConvertsThem) {
+    std::map<std::string, QImage> listed;
+    std::map<std::string, QImage> converted;
+    QStringList windowsNames;
+    for (const char* side : {"linux", "windows"}) {
+        const bool windows = std::string(side) == "windows";
+        const fs::path folder = root_ / side / "录像 2026";
+        std::vector<fs::path> dropped;
+        for (const DroppedEntry& entry : DROPPED) {
+            const fs::path path = folder / entry.name;
+            if (entry.folder) {
+                fs::create_directories(path);
+            } else {
+                fs::create_directories(folder);
+                fixtures::WriteRecordingFile(path, 2);
+            }
+            dropped.push_back(path);
+            if (windows) windowsNames << QString::fromStdString(test::WindowsName(path));
+        }
+        const QString window = StartSide(windows, {});
+        ASSERT_FALSE(window.isEmpty()) << side << ": no main window";
+        ASSERT_EQ(Drop(window, DROP_POINT, dropped), 0) << side << ": the window did not take the drop";
+        QThread::msleep(1000);
+        ParkPointer();
+        const QLatin1String name(side);
+        listed[side] = Screenshot(window, QStringLiteral("quillon-dropped-%1.png").arg(name));
+        converted[side] = ConvertListed(window, windows, QStringLiteral("quillon-dropped-converted-%1.png").arg(name));
+        ASSERT_FALSE(converted[side].isNull()) << side << ": no end box";
+        StopSide(windows);
+    }
+    const auto rows =
+        static_cast<int>(std::count_if(std::begin(DROPPED), std::end(DROPPED), [](const DroppedEntry& e) { return e.listed; }));
+    for (int row = 0; row < rows; ++row) {
+        ExpectSameText(listed["windows"], listed["linux"], StateCell(row), "等待");
+        // The recordings are done, the folder failed, on both.
+        ExpectSameText(converted["windows"], converted["linux"], StateCell(row), "the state once converted");
+    }
+    EXPECT_TRUE(Ink(listed["linux"], StateCell(rows)).empty()) << "the Linux window lists more than it takes";
+    EXPECT_TRUE(Ink(listed["windows"], StateCell(rows)).empty()) << "a row more than the drop's files it takes";
+    // What each side wrote, nothing where it wrote nothing.
+    const auto written = [&](const char* side, const std::string& name) {
+        const fs::path output = root_ / side / "录像 2026" / name;
+        return fs::exists(output) ? fixtures::ReadFileBytes(output) : fixtures::Bytes{};
+    };
+    for (const DroppedEntry& entry : DROPPED) {
+        const std::string output = std::string(entry.name) + ".mp4";
+        const fixtures::Bytes expected = written("linux", output);
+        EXPECT_EQ(expected.empty(), entry.folder || !entry.listed) << output << ": written by the Linux window, or not";
+        EXPECT_TRUE(written("windows", output) == expected) << output << " differs from the Linux window's";
+    }
+
+    // The names the drop gave are those of the files on the command line: the same rows, to the pixel.
+    const QString window = StartSide(true, windowsNames);
+    ASSERT_FALSE(window.isEmpty());
+    ParkPointer();
+    const QImage named = Screenshot(window, QStringLiteral("quillon-dropped-named-wine.png"));
+    EXPECT_TRUE(Differing(named, listed["windows"], named.rect()).empty()) << "the drop listed other names";
+}
+
+constexpr QPoint CHOOSE_BUTTON{957, 572};
+const QRect OUTPUT_FOLDER_LINE{76, 558, 846, 28};
+const QRect FOLDER_BROWSER_PROMPT{0, 0, 200, 34};
+
+TEST_F(WindowOnWine, TheFolderBrowserChoosesWhereConversionsGo) {
+    const QString exe = QStringLiteral("quillon.exe");
+    const fs::path input = root_ / "录像 2026" / "第一段 录像.bhd";
+    fs::create_directories(input.parent_path());
+    fixtures::WriteRecordingFile(input, 2);
+    const fs::path chosen = root_ / "out 输出";
+    fs::create_directories(chosen);
+    StartWindows({QString::fromStdString(test::WindowsName(input))});
+    const QString window = WaitForMainWindow(exe);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(Ink(Screenshot(window, QStringLiteral("quillon-folder-unset-wine.png")), OUTPUT_FOLDER_LINE).empty())
+        << "an output folder before one was chosen";
+
+    const auto openBrowser = [&] {
+        Click(window, CHOOSE_BUTTON.x(), CHOOSE_BUTTON.y());
+        EXPECT_TRUE(WaitForWindows(exe, 2)) << "选择 showed no folder browser";
+        QThread::msleep(1000);
+        const QStringList shown =
+            Output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--name"), QStringLiteral("^Browse for Folder$")})
+                .split(u'\n', Qt::SkipEmptyParts);
+        return shown.isEmpty() ? QString() : shown.front();
+    };
+    // 选择: the system's folder browser with the window's prompt; the folder picked in it is shown.
+    QString browser = openBrowser();
+    ASSERT_FALSE(browser.isEmpty());
+    EXPECT_GE(Ink(Screenshot(browser, QStringLiteral("quillon-folder-browser-wine.png")), FOLDER_BROWSER_PROMPT).size(), 100u)
+        << "no prompt in the folder browser";
+    PickInFolderTree(browser, chosen);
+    Keys(browser, {QStringLiteral("Return")});
+    ASSERT_TRUE(WaitForWindows(exe, 1)) << "the folder browser stayed open";
+    QThread::msleep(1000);
+    ParkPointer();
+    const QImage picked = Screenshot(window, QStringLiteral("quillon-folder-chosen-wine.png"));
+    EXPECT_GE(Ink(picked, OUTPUT_FOLDER_LINE).size(), 100u) << "the chosen folder is not shown";
+
+    // Cancelled, the browser leaves the folder as it was.
+    browser = openBrowser();
+    ASSERT_FALSE(browser.isEmpty());
+    Keys(browser, {QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitForWindows(exe, 1)) << "Escape left the folder browser open";
+    QThread::msleep(1000);
+    ParkPointer();
+    const QImage kept = Screenshot(window, QStringLiteral("quillon-folder-kept-wine.png"));
+    EXPECT_TRUE(Differing(kept, picked, OUTPUT_FOLDER_LINE).empty()) << "cancelling changed the output folder";
+
+    // The MP4 goes into the chosen folder, named after the recording without its extension.
+    ASSERT_FALSE(ConvertListed(window, true, QStringLiteral("quillon-folder-converted-wine.png")).isNull()) << "no end box";
+    const fs::path output = chosen / "第一段 录像.mp4";
+    ASSERT_TRUE(fs::exists(output)) << "nothing written into the chosen folder";
+    EXPECT_FALSE(fs::exists(input.string() + ".mp4")) << "written beside the recording as well";
+    EXPECT_TRUE(fixtures::DecodeErrors(output).empty());
+    EXPECT_EQ(fixtures::ProbeMedia(output).streams.size(), 2u);
 }
 
 constexpr QPoint PAUSE_BUTTON{498, 611};
@@ -462,13 +577,8 @@ TEST_F(WindowOnWine, ButtonsLightUnderThePointerAndTheWheelScrollsAsOnLinux) {
             std::ofstream(file) << "x";
             files << QString::fromStdString(windows ? test::WindowsName(file) : file.string());
         }
-        const QString windowClass = windows ? QStringLiteral("quillon.exe") : QStringLiteral("quillon");
-        if (windows) {
-            StartWindows(files);
-        } else {
-            StartLinux(files);
-        }
-        const QString window = WaitForMainWindow(windowClass);
+        const QString windowClass = MainWindowClass(windows);
+        const QString window = StartSide(windows, files);
         ASSERT_FALSE(window.isEmpty()) << side;
         const Geometry at = GeometryOf(window);
         const auto pointTo = [&](QPoint point) {
@@ -491,11 +601,17 @@ TEST_F(WindowOnWine, ButtonsLightUnderThePointerAndTheWheelScrollsAsOnLinux) {
         pointTo(ABOUT_BUTTON);
         looks[side][1] = shot("hover");
         EXPECT_EQ(shownWindows(), withoutTooltip + 1) << side << ": no tooltip for the about button";
+        // Off the window, the tooltip goes with the pointer.
+        ParkPointer();
+        QElapsedTimer left;
+        left.start();
+        while (shownWindows() != withoutTooltip && left.elapsed() < 5000) QThread::msleep(200);
+        EXPECT_EQ(shownWindows(), withoutTooltip) << side << ": the tooltip stayed when the pointer left the window";
         pointTo({500, 300});
         for (int i = 0; i < WHEEL_CLICKS; ++i) Output(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("5")});
         pointTo({500, 660});
         looks[side][2] = shot("scrolled");
-        Stop(windows ? windows_ : linux_);
+        StopSide(windows);
     }
     const auto& linux = looks["linux"];
     const auto& windows = looks["windows"];

@@ -63,6 +63,8 @@ bool CPaintManagerUI::MessageHandler(std::uint32_t message, WPARAM wParam, LPARA
             CControlUI* left = m_hot;
             m_hot = nullptr;
             DeliverEvent(left, UiEvent::MouseLeave, {});
+            // A tooltip of its own window (Win32's) would stay on the screen after the pointer.
+            if (CWindowWnd* window = GetWindow()) window->ShowToolTip({}, {});
         }
         return false;
     case WM_CANCELMODE:
