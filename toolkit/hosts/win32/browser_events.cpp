@@ -39,10 +39,7 @@ constexpr DWORD USER_ASKED = 0x2;  // NWMF_USERINITIATED
 }  // namespace
 
 Microsoft::WRL::ComPtr<BrowserEvents> BrowserEvents::Create(BrowserEventListener& listener, IUnknown* browser) {
-    // Taken over, not counted again: MinGW's ComPtr::Attach adds a reference.
-    Microsoft::WRL::ComPtr<BrowserEvents> made;
-    *made.GetAddressOf() = new BrowserEvents(listener, browser);
-    return made;
+    return TakeOver(new BrowserEvents(listener, browser));
 }
 
 STDMETHODIMP BrowserEvents::QueryInterface(REFIID iid, void** object) {
@@ -55,27 +52,6 @@ STDMETHODIMP BrowserEvents::QueryInterface(REFIID iid, void** object) {
     *object = nullptr;
     return E_NOINTERFACE;
 }
-
-STDMETHODIMP_(ULONG) BrowserEvents::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
-
-STDMETHODIMP_(ULONG) BrowserEvents::Release() {
-    const LONG left = InterlockedDecrement(&m_references);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
-STDMETHODIMP BrowserEvents::GetTypeInfoCount(UINT* count) {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP BrowserEvents::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP BrowserEvents::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
 bool BrowserEvents::IsTopLevel(const VARIANT& frame) const {
     const VARIANT& value = Value(frame);

@@ -4,10 +4,9 @@
 // the new windows a page asks for.
 #include <windows.h>
 
-#include <oaidl.h>
-#include <wrl/client.h>
-
 #include <string_view>
+
+#include "toolkit/hosts/win32/dispatch_object.h"
 
 namespace quillon {
 
@@ -26,7 +25,7 @@ protected:
 };
 
 // A COM object, counted by its references: the component's connection point holds one.
-class BrowserEvents final : public IDispatch {
+class BrowserEvents final : public DispatchObject<> {
 public:
     // browser: the component, to tell its page from its frames; neither it
     // nor the listener is held.
@@ -35,21 +34,14 @@ public:
     void Detach() { m_listener = nullptr; }
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     STDMETHODIMP Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
                         EXCEPINFO* exception, UINT* badArgument) override;
 
 private:
     BrowserEvents(BrowserEventListener& listener, IUnknown* browser) : m_listener(&listener), m_browser(browser) {}
-    ~BrowserEvents() = default;
+    ~BrowserEvents() override = default;
     bool IsTopLevel(const VARIANT& frame) const;
 
-    LONG m_references = 1;
     BrowserEventListener* m_listener;
     IUnknown* m_browser;
 };

@@ -5,10 +5,7 @@
 namespace quillon {
 
 Microsoft::WRL::ComPtr<BrowserSite> BrowserSite::Create(HWND window) {
-    // Taken over, not counted again: MinGW's ComPtr::Attach adds a reference.
-    Microsoft::WRL::ComPtr<BrowserSite> made;
-    *made.GetAddressOf() = new BrowserSite(window);
-    return made;
+    return TakeOver(new BrowserSite(window));
 }
 
 STDMETHODIMP BrowserSite::QueryInterface(REFIID iid, void** object) {
@@ -28,27 +25,6 @@ STDMETHODIMP BrowserSite::QueryInterface(REFIID iid, void** object) {
     AddRef();
     return S_OK;
 }
-
-STDMETHODIMP_(ULONG) BrowserSite::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
-
-STDMETHODIMP_(ULONG) BrowserSite::Release() {
-    const LONG left = InterlockedDecrement(&m_references);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
-STDMETHODIMP BrowserSite::GetTypeInfoCount(UINT* count) {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP BrowserSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP BrowserSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
 // The page is the maker's text and pictures: nothing of it runs on the machine.
 STDMETHODIMP BrowserSite::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {

@@ -6,24 +6,18 @@
 #include <windows.h>
 
 #include <oleidl.h>
-#include <wrl/client.h>
+
+#include "toolkit/hosts/win32/dispatch_object.h"
 
 namespace quillon {
 
-class BrowserSite final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame, public IDispatch {
+class BrowserSite final : public DispatchObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame> {
 public:
     // window: where the component draws.
     static Microsoft::WRL::ComPtr<BrowserSite> Create(HWND window);
 
-    // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-
     // IDispatch: the ambient properties
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
-    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     STDMETHODIMP Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
                         EXCEPINFO* exception, UINT* badArgument) override;
 
@@ -68,9 +62,8 @@ public:
 
 private:
     explicit BrowserSite(HWND window) : m_window(window) {}
-    ~BrowserSite() = default;
+    ~BrowserSite() override = default;
 
-    LONG m_references = 1;
     HWND m_window;
 };
 
