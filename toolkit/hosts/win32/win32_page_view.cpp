@@ -21,11 +21,6 @@ constexpr UINT_PTR PAGE_TIMER = 1;
 // The component is let go outside its own calls.
 constexpr UINT WM_RELEASE_BROWSER = WM_APP + 1;
 
-float ScaleOf(HWND window) {
-    const UINT dpi = GetDpiForWindow(window);
-    return dpi > 0 ? static_cast<float>(dpi) / USER_DEFAULT_SCREEN_DPI : 1.0f;
-}
-
 // The view paints the offline text (or nothing while a page loads); the page
 // window over it holds the browser component and is shown once a page is there.
 class Win32PageView final : public BrowserView, private BrowserEventListener {
@@ -71,7 +66,7 @@ public:
 
     void SetBounds(const UiRect& client, bool visible) override {
         if (!m_view) return;
-        const float scale = ScaleOf(m_view);
+        const float scale = DeviceScaleOf(m_view);
         auto device = [scale](std::int32_t v) { return static_cast<int>(std::lround(static_cast<float>(v) * scale)); };
         SetWindowPos(m_view, nullptr, device(client.left), device(client.top), device(client.Width()),
                      device(client.Height()),
@@ -151,7 +146,7 @@ private:
         GetClientRect(m_view, &client);
         if (dc) {
             Gdiplus::Graphics graphics(dc);
-            const float scale = ScaleOf(m_view);
+            const float scale = DeviceScaleOf(m_view);
             GdiplusCanvas canvas(graphics, scale);
             const UiRect area{0, 0, static_cast<std::int32_t>(static_cast<float>(client.right) / scale),
                               static_cast<std::int32_t>(static_cast<float>(client.bottom) / scale)};

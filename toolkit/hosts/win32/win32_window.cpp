@@ -275,10 +275,7 @@ void Win32NativeWindow::DeliverDrop(WPARAM wParam) {
     if (drop.Count() > 0) m_window.Deliver(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
 }
 
-float Win32NativeWindow::Scale() const {
-    const UINT dpi = m_hwnd ? GetDpiForWindow(m_hwnd) : 0;
-    return dpi > 0 ? static_cast<float>(dpi) / USER_DEFAULT_SCREEN_DPI : 1.0f;
-}
+float Win32NativeWindow::Scale() const { return DeviceScaleOf(m_hwnd); }
 
 std::int32_t Win32NativeWindow::ToDevice(std::int32_t value) const {
     return static_cast<std::int32_t>(std::lround(static_cast<float>(value) * Scale()));
