@@ -2,8 +2,8 @@
 // quillon.exe under Wine on an Xvfb server of the test's own, beside the Linux
 // window on the same server: starting both, finding their windows, clicking,
 // typing, dropping files and taking screenshots, and the ink of text in a
-// screenshot. Its users define QUILLON_WINDOWS_BUILD, QUILLON_LINUX and
-// QUILLON_XDND_DROP.
+// screenshot. Its tests are made by quillon_wine_window_test (CMake), which
+// defines QUILLON_WINDOWS_BUILD, QUILLON_LINUX and QUILLON_XDND_DROP.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
