@@ -2,10 +2,15 @@
 // environment names another platform. The offscreen screen is 1920×1080 (the
 // work area too), or WIDTHxHEIGHT from QUILLON_TEST_SCREEN, so that windows
 // open at their own size unless a test asks for a small screen;
-// WIDTHxHEIGHT*SCALE also sets QT_SCALE_FACTOR.
+// WIDTHxHEIGHT*SCALE also sets QT_SCALE_FACTOR. Pages of other hosts than
+// this machine go to a proxy that refuses them.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QNetworkProxy>
 #include <QTemporaryFile>
 
 #include "toolkit/hosts/qt/qt_host.h"
@@ -27,6 +32,36 @@ bool ConfigureOffscreenScreen(QTemporaryFile& file) {
     return true;
 }
 
+// A socket bound to a loopback port without listening: connections to it are
+// refused at once. Windows that show the maker's page then ask no name server,
+// so no test leaves the machine and no lookup outlives the test that began it.
+// Qt bypasses the proxy for loopback addresses, where the tests' servers listen.
+class RefusingLoopbackProxy {
+public:
+    RefusingLoopbackProxy() : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", ntohs(address.sin_port)));
+        active_ = true;
+    }
+    ~RefusingLoopbackProxy() {
+        if (socket_ >= 0) close(socket_);
+    }
+    RefusingLoopbackProxy(const RefusingLoopbackProxy&) = delete;
+    RefusingLoopbackProxy& operator=(const RefusingLoopbackProxy&) = delete;
+
+    bool Active() const { return active_; }
+
+private:
+    int socket_;
+    bool active_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +70,8 @@ int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !ConfigureOffscreenScreen(screens)) return 2;
     QApplication app(argc, argv);
     quillon::QtHost host;
+    const RefusingLoopbackProxy proxy;
+    if (!proxy.Active()) return 2;
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Windows hand their widgets to deleteLater; let them go before the application.
