@@ -1,7 +1,12 @@
 // The real quillon binary on a real X server: the window that a user sees at
 // start, measured with the X utilities, a screenshot of it, and real key
-// presses; and its command line.
+// presses; and its command line. What the program asks of the web goes to a
+// proxy on this machine that serves the maker's page.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -12,10 +17,18 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "tests/notice/loopback_http_server.h"
+
 namespace {
 
 constexpr int SCREEN_WIDTH = 1280;
 constexpr int SCREEN_HEIGHT = 1024;
+
+const std::string MAKERS_PAGE = "http://" QUILLON_MAKER_HOST "/quillon/ad.html";
+// A page whose one table fills the top of the page area with a colour of its own.
+constexpr const char* PAGE_MARKUP =
+    "<html><body><table width=\"100%\" cellpadding=\"40\" bgcolor=\"#20a040\"><tr><td>Quillon</td></tr></table>"
+    "</body></html>";
 
 QString Output(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess process;
@@ -56,6 +69,15 @@ protected:
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(display));
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Every other request (the notice's) finds nothing, which shows nothing.
+        proxy_ = std::make_unique<quillon::test::LoopbackHttpServer>([](const std::string& target) {
+            return target == MAKERS_PAGE
+                       ? quillon::test::HttpReply(200, PAGE_MARKUP, "Content-Type: text/html; charset=utf-8\r\n")
+                       : quillon::test::HttpReply(404, "");
+        });
+        environment_.insert(QStringLiteral("http_proxy"), QString::fromStdString(proxy_->Url("")));
+        environment_.remove(QStringLiteral("no_proxy"));
+        environment_.remove(QStringLiteral("NO_PROXY"));
     }
 
     void TearDown() override {
@@ -67,6 +89,7 @@ protected:
             server_.terminate();
             if (!server_.waitForFinished(5000)) server_.kill();
         }
+        proxy_.reset();
     }
 
     // The id of the top-level window titled "Quillon", once it is mapped.
@@ -131,6 +154,7 @@ protected:
                                                      QStringLiteral("-window"), QStringLiteral("root"), name});
     }
 
+    std::unique_ptr<quillon::test::LoopbackHttpServer> proxy_;
     QProcess server_;
     QProcess program_;
     QProcessEnvironment environment_;
@@ -205,12 +229,25 @@ TEST_F(QuillonOnXvfb, KeysOpenTheFileDialogAndCloseTheAboutWindow) {
     Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(WaitForVisibleWindows(1)) << "Escape cancels the file dialog";
 
-    // The about button, then Escape.
+    // The about button: the window shows the maker's page. Then Escape.
     Xdotool(QStringList{QStringLiteral("mousemove")} + at(894, 25));
     Xdotool({QStringLiteral("click"), QStringLiteral("1")});
     ASSERT_TRUE(WaitForVisibleWindows(2)) << "the about window opens";
     QThread::msleep(1000);
     Screenshot(QStringLiteral("quillon-about.png"));
+    const std::vector<std::string> targets = proxy_->Targets();
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), MAKERS_PAGE), 1);
+    const QString about = Output(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  QStringLiteral("关于本程序")},
+                                 environment_)
+                              .trimmed();
+    ASSERT_FALSE(about.isEmpty()) << "the about window is titled 关于本程序";
+    const Geometry aboutWindow = GeometryOf(about);
+    // Below the title strip (40) and the text (100): the page's table.
+    const QColor page = QImage(QStringLiteral("quillon-about.png"))
+                            .pixelColor(aboutWindow.x + aboutWindow.width / 2, aboutWindow.y + 40 + 100 + 30);
+    EXPECT_EQ(page, QColor(0x20, 0xa0, 0x40)) << page.name().toStdString();
     Xdotool(QStringList{QStringLiteral("mousemove")} + at(500, 400));
     Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(WaitForVisibleWindows(1)) << "Escape closes the about window";
