@@ -12,13 +12,11 @@
 # and write in $QUILLON_BENCH_TMP (default /dev/shm, a tmpfs, with a warm cache).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+source bench/lib/release_build.sh
+bench_release_build bhd2mp4 bhdinfo make-bench-recording
 
 runs=${QUILLON_BENCH_RUNS:-7}
 scratch=${QUILLON_BENCH_TMP:-/dev/shm}
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target bhd2mp4 bhdinfo make-bench-recording
 source bench/lib/recording.sh
 source bench/lib/stats.sh
 input=$(bench_recording "$build")

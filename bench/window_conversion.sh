@@ -9,14 +9,12 @@
 # each command's ratio to the cp of its round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+source bench/lib/release_build.sh
+# windows_tools cross-builds quillon.exe and bhd2mp4.exe in the build tree.
+bench_release_build quillon bhd2mp4 make-bench-recording windows_tools
 
 runs=${QUILLON_BENCH_RUNS:-5}
 scratch=${QUILLON_BENCH_TMP:-/dev/shm}
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-# windows_tools cross-builds quillon.exe and bhd2mp4.exe in the build tree.
-cmake --build "$build" --target quillon bhd2mp4 make-bench-recording windows_tools
 linux_window="$build/ui/app/quillon"
 linux_cli="$build/cli/bhd2mp4"
 windows_window="$build/tests/windows/cross/ui/app/quillon.exe"

@@ -5,13 +5,11 @@
 # QUILLON_BENCH_RUNS runs (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+source bench/lib/release_build.sh
+# windows_tools cross-builds quillon.exe in the build tree (and its libraries, once).
+bench_release_build quillon windows_tools
 
 runs=${QUILLON_BENCH_RUNS:-5}
-build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-# windows_tools cross-builds quillon.exe in the build tree (and its libraries, once).
-cmake --build "$build" --target quillon windows_tools
 linux_program="$build/ui/app/quillon"
 windows_program="$build/tests/windows/cross/ui/app/quillon.exe"
 
