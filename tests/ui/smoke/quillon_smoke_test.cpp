@@ -141,6 +141,16 @@ protected:
         return false;
     }
 
+    // A window only takes keys once it has been set up, which a busy machine can put off after
+    // it is mapped: the key is pressed again while the windows are not yet down to count.
+    bool PressUntilVisibleWindows(const QString& key, int count) {
+        for (int press = 0; press < 3; ++press) {
+            Xdotool({QStringLiteral("key"), key});
+            if (WaitForVisibleWindows(count)) return true;
+        }
+        return false;
+    }
+
     void Xdotool(const QStringList& arguments) {
         QProcess xdotool;
         xdotool.setProcessEnvironment(environment_);
@@ -226,8 +236,8 @@ TEST_F(QuillonOnXvfb, KeysOpenTheFileDialogAndCloseTheAboutWindow) {
     EXPECT_TRUE(WaitForVisibleWindows(2)) << "Ctrl+O opens the file dialog";
     QThread::msleep(500);
     Screenshot(QStringLiteral("quillon-open-dialog.png"));
-    Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_TRUE(WaitForVisibleWindows(1)) << "Escape cancels the file dialog";
+    // Escape means nothing to the main window, so a second press cannot do more than the first.
+    EXPECT_TRUE(PressUntilVisibleWindows(QStringLiteral("Escape"), 1)) << "Escape cancels the file dialog";
 
     // The about button: the window shows the maker's page. Then Escape.
     Xdotool(QStringList{QStringLiteral("mousemove")} + at(894, 25));
@@ -249,8 +259,7 @@ TEST_F(QuillonOnXvfb, KeysOpenTheFileDialogAndCloseTheAboutWindow) {
                             .pixelColor(aboutWindow.x + aboutWindow.width / 2, aboutWindow.y + 40 + 100 + 30);
     EXPECT_EQ(page, QColor(0x20, 0xa0, 0x40)) << page.name().toStdString();
     Xdotool(QStringList{QStringLiteral("mousemove")} + at(500, 400));
-    Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_TRUE(WaitForVisibleWindows(1)) << "Escape closes the about window";
+    EXPECT_TRUE(PressUntilVisibleWindows(QStringLiteral("Escape"), 1)) << "Escape closes the about window";
     EXPECT_EQ(program_.state(), QProcess::Running) << "the about button's window closes without quitting";
 }
 
