@@ -1,7 +1,10 @@
 // freeze-writer FILE BYTES SECONDS: waits until FILE holds at least BYTES bytes, then stops
 // (SIGSTOP) every process that has it open and prints their ids, one a line. Exit status 1
 // when FILE did not grow that far within SECONDS or nobody had it open by then.
-// A batch task converts a small recording in milliseconds: only a tight watch catches it mid-file.
+// A batch task converts a small recording in milliseconds: only a tight watch catches it mid-file,
+// so the watch runs at a real-time priority where it may, ahead of a busy machine's other work.
+#include <sched.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
     const fs::path file = fs::absolute(argv[1]).lexically_normal();
     const std::uintmax_t bytes = std::strtoull(argv[2], nullptr, 10);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atol(argv[3]));
+    const sched_param priority{.sched_priority = sched_get_priority_min(SCHED_FIFO)};
+    sched_setscheduler(0, SCHED_FIFO, &priority);  // without the right to, the watch is only less sure
     for (;;) {
         std::error_code code;
         const std::uintmax_t size = fs::file_size(file, code);

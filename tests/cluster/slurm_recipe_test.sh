@@ -138,6 +138,9 @@ job=$(submit_job)
 wait "$freezer" || fail "the long recording's conversion was not caught mid-file"
 long_task=$(tr '\0' '\n' < "/proc/$(head -n 1 "$work/frozen")/environ" | sed -n 's/^SLURM_ARRAY_TASK_ID=//p')
 [[ ! -e $(final_name "$long_file") ]] || fail "the long recording was finished before the kill"
+# A task frozen once every sample is copied rightly finishes the file however it is stopped.
+(($(stat -c %s "$(final_name "$long_file").part") < $(stat -c %s "$reference/${long_file%.*}.mp4") / 2)) ||
+  fail "the long recording's conversion was caught too late to be stopped mid-file"
 # Slurm wakes a task (SIGCONT) before it sends SIGTERM, and on a busy machine the task could
 # finish the file between the two: a SIGTERM queued while it is frozen is what it meets on waking.
 xargs kill -TERM < "$work/frozen"
