@@ -1,6 +1,6 @@
-// freeze-writer FILE BYTES SECONDS: waits until FILE holds at least BYTES bytes, then stops
-// (SIGSTOP) every process that has it open and prints their ids, one a line. Exit status 1
-// when FILE did not grow that far within SECONDS or nobody had it open by then.
+// freeze-writer FILE BYTES SECONDS: leaves every process that opened FILE stopped (SIGSTOP) once
+// FILE holds at least BYTES bytes, and prints their ids, one a line. Exit status 1 when nobody
+// opened FILE or it did not grow that far within SECONDS (the writers then go on).
 // A batch task converts a small recording in milliseconds: only a tight watch catches it mid-file,
 // so the watch runs at a real-time priority where it may, ahead of a busy machine's other work.
 #include <sched.h>
@@ -36,6 +36,10 @@ std::vector<pid_t> HoldersOf(const fs::path& file) {
     return holders;
 }
 
+void Signal(const std::vector<pid_t>& processes, int signal) {
+    for (const pid_t pid : processes) kill(pid, signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,17 +52,27 @@ int main(int argc, char** argv) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atol(argv[3]));
     const sched_param priority{.sched_priority = sched_get_priority_min(SCHED_FIFO)};
     sched_setscheduler(0, SCHED_FIFO, &priority);  // without the right to, the watch is only less sure
+    // Going through /proc takes longer than the rest of a small conversion, so the writers are
+    // stopped as soon as they are found and then let on in short steps until the file is grown.
+    std::vector<pid_t> holders;
+    while (holders.empty()) {
+        if (std::chrono::steady_clock::now() > deadline) return 1;
+        std::error_code missing;
+        if (fs::exists(file, missing)) holders = HoldersOf(file);
+        if (holders.empty()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    Signal(holders, SIGSTOP);
     for (;;) {
         std::error_code code;
-        const std::uintmax_t size = fs::file_size(file, code);
-        if (!code && size >= bytes) break;
-        if (std::chrono::steady_clock::now() > deadline) return 1;
+        if (const std::uintmax_t size = fs::file_size(file, code); !code && size >= bytes) break;
+        if (code || std::chrono::steady_clock::now() > deadline) {
+            Signal(holders, SIGCONT);
+            return 1;
+        }
+        Signal(holders, SIGCONT);
         std::this_thread::sleep_for(std::chrono::microseconds(100));
+        Signal(holders, SIGSTOP);
     }
-    const std::vector<pid_t> holders = HoldersOf(file);
-    for (const pid_t pid : holders) {
-        kill(pid, SIGSTOP);
-        std::printf("%d\n", int(pid));
-    }
-    return holders.empty() ? 1 : 0;
+    for (const pid_t pid : holders) std::printf("%d\n", int(pid));
+    return 0;
 }
